@@ -8,7 +8,8 @@ struct SwsContext;
 // A libavcodec video decoder giving 32-bit RGB pictures (MEDIASUBTYPE_RGB32, bytes B, G, R, X)
 // with top-down rows: the format block's biHeight is negative and row 0 is the top of the
 // picture. It offers VIDEOINFOHEADER2 (with the picture aspect) first, then VIDEOINFOHEADER.
-// Each picture is converted once, by libswscale, straight into a pooled sample buffer; a
+// Each picture is converted once, by libswscale (bicubic chroma, as many threads as the
+// decoder), straight into a pooled sample buffer; a
 // picture of another size carries its new media type.
 class VideoDecoderFilter : public DecoderFilter
 {
@@ -27,8 +28,11 @@ class VideoDecoderFilter : public DecoderFilter
     void ResetConversion() override;
 
   private:
+    bool PrepareScaler(int width, int height, int format);
+
     // Streaming thread only.
     SwsContext *scaler_ = nullptr;
+    int scalerWidth_ = 0, scalerHeight_ = 0, scalerFormat_ = -1;
     SamplePool pool_;
     REFERENCE_TIME next_ = 0;    // where a picture without a time goes
     int width_ = 0, height_ = 0; // size of the pictures delivered, 0 before the first
