@@ -45,7 +45,7 @@ void PutRecordingDate(Frame &frame, int s, uint8_t day, uint8_t month, uint8_t y
 
 std::vector<Frame> ReadFrames(const QString &name)
 {
-    QFile file(TestMedia::SharedPath("dv-real/" + name));
+    QFile file(TestMedia::KeptPath("dv-real/" + name));
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
     const QByteArray bytes = file.readAll();
     std::vector<Frame> frames;

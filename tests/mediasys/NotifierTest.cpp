@@ -243,7 +243,7 @@ TEST(NotifierInAGraph, RealCamcorderFrames)
         auto notifier = std::make_shared<TNotifier>();
         Inbox inbox;
         inbox.Listen(*notifier);
-        ASSERT_EQ(rig.Open(TestMedia::SharedPath(c.file), StreamRig::Source::Lav), S_OK);
+        ASSERT_EQ(rig.Open(TestMedia::KeptPath(c.file), StreamRig::Source::Lav), S_OK);
         ASSERT_EQ(rig.Insert(notifier, *rig.FirstPin()), S_OK);
         ASSERT_TRUE(rig.PlayToEnd(StreamRig::Clock::Real, 20000));
         ASSERT_FALSE(inbox.timecodes.empty());
@@ -262,7 +262,7 @@ TEST(NotifierInAGraph, DvVideoFollowsASystemSwitch)
     auto notifier = std::make_shared<TNotifier>();
     Inbox inbox;
     inbox.Listen(*notifier);
-    ASSERT_EQ(rig.Open(TestMedia::SharedPath("dv-real/1.dv"), StreamRig::Source::Lav), S_OK);
+    ASSERT_EQ(rig.Open(TestMedia::KeptPath("dv-real/1.dv"), StreamRig::Source::Lav), S_OK);
     ASSERT_EQ(rig.Insert(notifier, *rig.FirstPin()), S_OK);
     ASSERT_TRUE(rig.PlayToEnd(StreamRig::Clock::Real, 20000));
     ASSERT_GE(inbox.videos.size(), 2u) << "the connection's type, then the first sample's";
@@ -308,7 +308,7 @@ TEST(Notifier, SurvivesRandomSamples)
         {MEDIASUBTYPE_dvsd, FORMAT_VideoInfo, 88},
         {MEDIASUBTYPE_dvsd, FORMAT_DvInfo, 32},
     };
-    QFile real(TestMedia::SharedPath("dv-real/1.dv"));
+    QFile real(TestMedia::KeptPath("dv-real/1.dv"));
     ASSERT_TRUE(real.open(QIODevice::ReadOnly));
     const QByteArray frame = real.read(144000);
     std::mt19937 random(2024);

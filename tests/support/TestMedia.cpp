@@ -8,9 +8,9 @@ QString Path(const QString &name)
     return QStringLiteral(KESTRIN_TEST_MEDIA_DIR "/") + name;
 }
 
-QString SharedPath(const QString &relative)
+QString KeptPath(const QString &relative)
 {
-    return QStringLiteral(KESTRIN_SHARED_MEDIA_DIR "/") + relative;
+    return QStringLiteral(KESTRIN_KEPT_MEDIA_DIR "/") + relative;
 }
 
 } // namespace TestMedia

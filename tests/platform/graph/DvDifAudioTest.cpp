@@ -67,10 +67,10 @@ TEST(DvDifAudio, MatchesFfmpegSampleForSample)
     } cases[] = {
         {TestMedia::Path("dv_pal_16x9.dv"), 0, 0, 48000, 16},
         {TestMedia::Path("dv_ntsc_4x3.dv"), 0, 0, 48000, 16},
-        {TestMedia::SharedPath("dv-real/sony_good_quality.dv"), 0, 0, 32000, 12},
-        {TestMedia::SharedPath("dv-real/sony_good_quality.dv"), 1, 0, 32000, 12},
-        {TestMedia::SharedPath("dv-real/1.dv"), 0, 9, 32000, 12},
-        {TestMedia::SharedPath("dv-real/dv_dsf_1_stype_1.dv"), 0, 0, 48000, 12},
+        {TestMedia::KeptPath("dv-real/sony_good_quality.dv"), 0, 0, 32000, 12},
+        {TestMedia::KeptPath("dv-real/sony_good_quality.dv"), 1, 0, 32000, 12},
+        {TestMedia::KeptPath("dv-real/1.dv"), 0, 9, 32000, 12},
+        {TestMedia::KeptPath("dv-real/dv_dsf_1_stype_1.dv"), 0, 0, 48000, 12},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.path.toStdString() + " pair " + std::to_string(c.pair));
