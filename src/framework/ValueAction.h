@@ -45,6 +45,10 @@ template <typename T> class TValueAction : public TAbstractAction
         Apply();
     }
 
+    // Takes the value without recording or applying it: for values a window keeps in step with
+    // its own state, such as the layout's.
+    void SetPlainValue(const T &value) { value_ = value; }
+
     // Without prepare events, executing a setting does nothing: only they can supply a value.
     void DoExecute() override
     {

@@ -4,10 +4,14 @@
 #include "grab/DossiersFrame.h"
 #include "grab/ExtraireFrame.h"
 #include "grab/FindAction.h"
+#include "grab/GrabLog.h"
 #include "grab/GrabSource.h"
 #include "grab/ImageName.h"
+#include "grab/MainMenus.h"
+#include "grab/NavigationStrip.h"
 #include "grab/SnapshotScaler.h"
 #include "grab/SnapshotWriter.h"
+#include "grab/TypingShortcutGuard.h"
 #include "grab/VideoGrabSource.h"
 
 #include "files/FichierMan.h"
@@ -20,7 +24,9 @@
 #include "media/DecoderLinks.h"
 #include "media/NavMan.h"
 #include "media/VideoSource.h"
+#include "output/Plaque.h"
 #include "output/VideoMan.h"
+#include "platform/core/MessageWindow.h"
 #include "platform/shell/DesktopShell.h"
 #include "platform/shell/DialogService.h"
 
@@ -31,6 +37,8 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QSlider>
 #include <QUrl>
@@ -42,16 +50,7 @@ using L = ActionCatalogue::List;
 namespace
 {
 
-constexpr int SidePanelWidth = 276;
-constexpr int SidePanelTop = 56; // below the title bar
-constexpr int TitleBarHeight = 26;
-constexpr int InformationBarTop = 28;
 constexpr int InformationLineHeight = 14; // two lines: formats above, decoders below
-constexpr int BottomBarHeight = 26;
-constexpr int BottomBarFromBottom = 24;
-constexpr int ThumbnailPanelMargin = 80; // the thumbnail panel is this much shorter than the window
-constexpr int NavigationStripHeight = 28;
-constexpr int PanelGap = 4;
 // The active-panel values of the image settings and of the thumbnail.
 constexpr int ImageSettingsPanel = 1;
 constexpr int ThumbnailPanel = 2;
@@ -60,6 +59,7 @@ const QColor ExistingNameColor(0, 128, 0);
 const QColor NewNameColor(128, 0, 0);
 const QColor LoadingTitleColor(128, 128, 128);
 const QColor TitleColor(0, 0, 128);
+const QColor FailedTitleColor(160, 0, 0);
 
 enum OverwriteAnswer { Yes, No, Cancel, YesToAll };
 
@@ -90,12 +90,21 @@ QLabel *NewInformationLabel(QWidget *bar, Qt::Alignment alignment)
     return label;
 }
 
+QFrame *NewLine(QWidget *parent, QFrame::Shape shape)
+{
+    auto *line = new QFrame(parent);
+    line->setFrameShape(shape);
+    line->setFrameShadow(QFrame::Sunken);
+    return line;
+}
+
 } // namespace
 
 TShowForm::TShowForm(const QString &programFolder, RegistryStore *registry)
     : gp(QStringLiteral("Kestrin"), programFolder, registry), switch_(this)
 {
     setWindowTitle(QStringLiteral("%1 by %2").arg(ProgramIdentity::Title(), ProgramIdentity::Maker()));
+    setMinimumSize(TMainWindowLayout::MinimumWidth, TMainWindowLayout::MinimumHeight);
     resize(960, 640);
     gp.version = ProgramIdentity::Title() + QStringLiteral(" by ") + ProgramIdentity::Maker();
     gp.OnLoadPrefs = [this](TTessalyPreferences &store) { LoadPreferences(store); };
@@ -107,7 +116,9 @@ TShowForm::TShowForm(const QString &programFolder, RegistryStore *registry)
     HookNamingActions();
     HookSettingCommands();
     HookGrabActions();
+    HookWindowActions();
     CreateManagers();
+    CreateMenusAndKeys();
 }
 
 TShowForm::~TShowForm()
@@ -147,15 +158,30 @@ void TShowForm::CreateLists()
 }
 
 void TShowForm::InKey(TTessalyPreferences &store, const QString &key, std::initializer_list<L> lists,
-                      bool load)
+                      bool load, const std::function<void()> &below)
 {
-    store.OpenKey(key);
+    if (!store.OpenKey(key))
+        return;
     for (L which : lists) {
         if (load)
             lists_.at(which)->LoadFromPrefs(store);
         else
             lists_.at(which)->SaveToPrefs(store);
     }
+    if (below)
+        below();
+    store.CloseKey();
+}
+
+// The decoders chosen for each kind of stream are kept in a key of their own below the window's.
+void TShowForm::InDecoderKeys(TTessalyPreferences &store, bool load)
+{
+    if (!store.OpenKey(QStringLiteral("VideoDecoders")))
+        return;
+    if (load)
+        VideoDecoderLinks().LoadLinks(store.Backend());
+    else
+        VideoDecoderLinks().SaveLinks(store.Backend());
     store.CloseKey();
 }
 
@@ -163,19 +189,13 @@ void TShowForm::LoadPreferences(TTessalyPreferences &store)
 {
     InKey(store, QStringLiteral("ScriptForm"), {L::al_script, L::ficman_script}, true);
     InKey(store, QStringLiteral("ShowForm"), {L::am, L::vidman, L::audman, L::NavMan, L::gpal, L::ficman},
-          true);
-    if (store.OpenKey(QStringLiteral("VideoDecoders")))
-        VideoDecoderLinks().LoadLinks(store.Backend());
-    store.CloseKey();
+          true, [&] { InDecoderKeys(store, true); });
 }
 
 void TShowForm::SavePreferences(TTessalyPreferences &store)
 {
     InKey(store, QStringLiteral("ShowForm"), {L::ficman, L::gpal, L::NavMan, L::audman, L::vidman, L::am},
-          false);
-    if (store.OpenKey(QStringLiteral("VideoDecoders")))
-        VideoDecoderLinks().SaveLinks(store.Backend());
-    store.CloseKey();
+          false, [&] { InDecoderKeys(store, false); });
     InKey(store, QStringLiteral("ScriptForm"), {L::ficman_script, L::al_script}, false);
 }
 
@@ -183,6 +203,7 @@ void TShowForm::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
     if (!std::exchange(shownOnce_, true)) {
+        videoPanel->setFocus(); // not the position field: it would stop following the picture
         gp.LoadAtStart();
         switch_.WindowShown();
     }
@@ -222,12 +243,14 @@ void TShowForm::CreatePanels()
     videoPanel = new QWidget(client);
     videoPanel->setObjectName(QStringLiteral("videoPanel"));
     videoPanel->installEventFilter(this);
-    navigationStrip_ = new QWidget(client);
-    PositionEdit = new QLineEdit(navigationStrip_);
-    PositionEdit->setObjectName(QStringLiteral("PositionEdit"));
-    PositionSlider = new QSlider(Qt::Horizontal, navigationStrip_);
-    DureeLab = new QLabel(navigationStrip_);
-    navigationStrip_->hide(); // until a video is open
+    videoPanel->setFocusPolicy(Qt::StrongFocus); // the window starts with the focus on the video
+    NavigationStrip = new TNavigationStrip(ActionList(L::NavMan), client);
+    PositionEdit = NavigationStrip->PositionEdit;
+    PositionSlider = NavigationStrip->PositionSlider;
+    DureeLab = NavigationStrip->DureeLab;
+    NavigationStrip->hide(); // until a video is open
+    separator_ = NewLine(client, QFrame::VLine);
+    topLine_ = NewLine(client, QFrame::HLine);
     panelImage = new QFrame(client);
     panelImage->setObjectName(QStringLiteral("panelImage"));
     panelImage->installEventFilter(this);
@@ -236,6 +259,9 @@ void TShowForm::CreatePanels()
     ImageLab->setCursor(Qt::PointingHandCursor);
     ImageLab->installEventFilter(this);
     ImageLab->hide(); // until a video is open
+    sidePanels_ = {{SaveImagesFrame, a_.naShowSaveImagesFrame}, {ExtraireFrame, a_.naShowExtraireFrame}};
+    for (const SidePanel &panel : sidePanels_)
+        panel.command->setCheckable(true);
     connect(ExtraireFrame, &TExtraireFrame::SnapNameClicked, this, &TShowForm::SaveSnapshotConfirmed);
     connect(ExtraireFrame, &TExtraireFrame::ThumbnailClicked, this, &TShowForm::ReturnToSnapshotPosition);
 }
@@ -279,32 +305,31 @@ void TShowForm::LayoutInformationBar()
     labDecoderAudio->setGeometry(half - 2, InformationLineHeight, half - 4, InformationLineHeight);
 }
 
+// Places every part for the client area's size and the side of the panels; the video manager
+// then fits the picture into the video panel.
 void TShowForm::LayoutPanels()
 {
     const QSize client = centralWidget()->size();
-    const QRect sidePanel(a_.iaLeftFrame->Value(), SidePanelTop, SidePanelWidth,
-                          client.height() - ThumbnailPanelMargin);
-    SaveImagesFrame->setGeometry(sidePanel);
-    ExtraireFrame->setGeometry(sidePanel);
-    panelImage->setGeometry(0, client.height() - BottomBarFromBottom, client.width(), BottomBarHeight);
-    // The video fills what the side panel leaves, above the navigation strip.
-    const bool panelLeft = sidePanel.center().x() < client.width() / 2;
-    const int videoLeft = panelLeft ? sidePanel.right() + 1 + PanelGap : PanelGap;
-    const int videoRight = panelLeft ? client.width() - PanelGap : sidePanel.left() - PanelGap;
-    const int stripTop = panelImage->y() - NavigationStripHeight - PanelGap;
-    const int videoWidth = std::max(0, videoRight - videoLeft);
-    PanelTitre->setGeometry(0, 0, client.width(), TitleBarHeight);
+    const auto side = a_.caBasculerVue->Checked() ? TMainWindowLayout::Side::PanelsRight
+                                                  : TMainWindowLayout::Side::PanelsLeft;
+    const auto sliders =
+        a_.caSliders->Checked() ? TMainWindowLayout::Sliders::Shown : TMainWindowLayout::Sliders::Hidden;
+    const int stripWidth =
+        std::max(TNavigationStrip::MinimumWidth, client.width() - TMainWindowLayout::VideoWidthMargin);
+    layout_ = TMainWindowLayout::Compute(client, side, sliders, stripWidth);
+    a_.iaLeftFrame->SetPlainValue(layout_.leftFrame);
+    for (const SidePanel &panel : sidePanels_)
+        panel.frame->setGeometry(layout_.sidePanel);
+    PanelTitre->setGeometry(layout_.titleBar);
     EnCoursLab->setGeometry(PanelTitre->rect().adjusted(8, 0, -8, 0));
-    PanelHaut->setGeometry(videoLeft, InformationBarTop, videoWidth, 2 * InformationLineHeight);
+    PanelHaut->setGeometry(layout_.informationBar);
     LayoutInformationBar();
-    const int videoTop = PanelHaut->geometry().bottom() + 1 + PanelGap;
-    videoPanel->setGeometry(videoLeft, videoTop, videoWidth, std::max(0, stripTop - PanelGap - videoTop));
-    navigationStrip_->setGeometry(videoLeft, stripTop, videoPanel->width(), NavigationStripHeight);
-    PositionEdit->setGeometry(0, 2, 96, NavigationStripHeight - 4);
-    DureeLab->setGeometry(navigationStrip_->width() - 88, 2, 88, NavigationStripHeight - 4);
-    PositionSlider->setGeometry(104, 2, std::max(0, navigationStrip_->width() - 200),
-                                NavigationStripHeight - 4);
+    videoPanel->setGeometry(layout_.video);
+    NavigationStrip->setGeometry(layout_.navigationStrip);
+    panelImage->setGeometry(layout_.bottomBar);
     ImageLab->setGeometry(panelImage->rect().adjusted(4, 0, -4, 0));
+    separator_->setGeometry(layout_.separator);
+    topLine_->setGeometry(layout_.topLine);
 }
 
 void TShowForm::LinkActions()
@@ -340,7 +365,9 @@ void TShowForm::LinkActions()
     a_.naForcer4x3 = FindAction<TNopeAction>(main, "naForcer4x3");
     a_.naForcer16x9 = FindAction<TNopeAction>(main, "naForcer16x9");
     a_.naForcerNative = FindAction<TNopeAction>(main, "naForcerNative");
+    a_.naAbort = FindAction<TNopeAction>(main, "naAbort");
     a_.caIntervalloShow = FindAction<TCheckAction>(main, "caIntervalloShow");
+    a_.caBasculerVue = FindAction<TCheckAction>(main, "caBasculerVue");
     a_.caSliders = FindAction<TCheckAction>(main, "caSliders");
     a_.caFullscreen = FindAction<TCheckAction>(ActionList(L::vidman), "caFullscreen");
     a_.caPlay = FindAction<TCheckAction>(ActionList(L::NavMan), "caPlay");
@@ -407,14 +434,30 @@ void TShowForm::SetGrabSource(TGrabSource *source)
         source_->SetForcedAspect(a_.iaForcerAspectRatio->Value());
 }
 
+// The side panel `panel` comes to the front and its command is checked; the others and the
+// application pages sharing the area are put away.
 void TShowForm::ShowPanel(int panel)
 {
-    const std::pair<QWidget *, int> panels[] = {{SaveImagesFrame, ImageSettingsPanel},
-                                                {ExtraireFrame, ThumbnailPanel}};
-    for (const auto &[widget, number] : panels) {
-        widget->setVisible(panel == number);
+    CloseApplicationPages();
+    for (int number = 1; number <= int(sidePanels_.size()); ++number) {
+        const SidePanel &side = sidePanels_[size_t(number - 1)];
+        side.frame->setVisible(panel == number);
+        side.command->setChecked(panel == number);
         if (panel == number)
-            widget->raise();
+            side.frame->raise();
+    }
+}
+
+// The settings and about pages share the side panels' area: showing a panel closes them, without
+// a macro line.
+void TShowForm::CloseApplicationPages()
+{
+    for (const char *page : {"caOptions", "caAbout"}) {
+        auto *action = FindAction<TCheckAction>(ActionList(L::am), page);
+        if (action->Checked()) {
+            action->SetPlainChecked(false);
+            action->Apply();
+        }
     }
 }
 
@@ -551,7 +594,7 @@ bool TShowForm::ConfirmOverwrite()
 {
     DialogService::Question question;
     question.title = QStringLiteral("Warning");
-    question.text = QStringLiteral("The file %1 already exists. Do yout want to replace it?\n\n"
+    question.text = QStringLiteral("The file %1 already exists. Do you want to replace it?\n\n"
                                    "Click on \"Yes to All\" to stop being prompted.")
                         .arg(nextImagePath_);
     question.choices = {{Yes, QStringLiteral("Yes")},
@@ -616,6 +659,71 @@ void TShowForm::OpenSaveFolder()
         DesktopShell::OpenAddress(QUrl::fromLocalFile(view.path).toString());
 }
 
+// --- Window commands, menus and keys ----------------------------------------------------------
+
+void TShowForm::HookWindowActions()
+{
+    a_.caBasculerVue->SetFalseCaption(QStringLiteral("Put the Video to the Left"));
+    a_.caBasculerVue->SetTrueCaption(QStringLiteral("Put the Video to the Right"));
+    auto relayout = [this] { LayoutPanels(); };
+    a_.caBasculerVue->InternalTrueApply = relayout;
+    a_.caBasculerVue->InternalFalseApply = relayout;
+    a_.naAbort->InternalApply = [this] {
+        AbortFlag = true;
+        if (a_.caFullscreen->Checked())
+            a_.caFullscreen->SetChecked(false);
+    };
+    pauseWindow_ = new MessageWindow(
+        [this](uint32_t msg, WPARAM, LPARAM) -> LRESULT {
+            if (msg == WM_PAUSEREQUEST)
+                a_.caPlay->SetChecked(false); // its off handler pauses
+            return 0;
+        },
+        this);
+}
+
+HWND TShowForm::Handle() const
+{
+    return pauseWindow_->Handle();
+}
+
+TCustomAbstractAction *TShowForm::FindMainAction(const char *internalId) const
+{
+    for (L which : MainLists)
+        if (auto *action = lists_.at(which)->FindByInternalId(QString::fromLatin1(internalId)))
+            return action;
+    qFatal("The action %s is missing from the main window's lists", internalId);
+}
+
+void TShowForm::AttachShortcuts(QWidget *window)
+{
+    for (L which : MainLists)
+        for (TCustomAbstractAction *action : lists_.at(which)->Actions())
+            window->addAction(action);
+}
+
+// The menus and the pop-up menu of the video; every key works in the window and in the
+// detached video windows (full screen, preview); typing in a text field keeps its keys.
+void TShowForm::CreateMenusAndKeys()
+{
+    menus_ =
+        new TMainMenus([this](const char *id) { return FindMainAction(id); }, a_.baImageDeinterlacer, this);
+    menus_->FillMenuBar(menuBar());
+    VideoMenu = menus_->VideoMenu(this);
+    for (QWidget *display :
+         std::initializer_list<QWidget *>{videoPanel, vidman->FullScreenSurface(), vidman->PreviewForm()}) {
+        display->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(display, &QWidget::customContextMenuRequested, this,
+                [this, display](const QPoint &at) { VideoMenu->popup(display->mapToGlobal(at)); });
+    }
+    for (QWidget *window :
+         std::initializer_list<QWidget *>{this, vidman->FullScreenSurface(), vidman->PreviewForm()})
+        AttachShortcuts(window);
+    typingGuard_ = new TTypingShortcutGuard(
+        {FindMainAction("naIncVolume"), FindMainAction("naDecVolume"), a_.caPlay}, this);
+    typingGuard_->Watch(SaveImagesFrame->NomRacineEdit);
+}
+
 // --- The video on show -------------------------------------------------------------------------
 
 void TShowForm::CreateManagers()
@@ -627,6 +735,11 @@ void TShowForm::CreateManagers()
     NavMan->SetSlider(PositionSlider);
     NavMan->PositionTyping = true;
     NavMan->OnDuration = [this](const QString &text) { DureeLab->setText(text); };
+    // A time-stamped name names the picture on screen.
+    NavMan->onTime = [this](int64_t) {
+        if (a_.iaImageAjouter->Value() == 0)
+            RebuildNextImageName();
+    };
     NavMan->OnGraphCompleted = [this] {
         NavMan->CurrentPosition();
         a_.caPlay->SetChecked(false);
@@ -668,12 +781,12 @@ void TShowForm::ReleaseMedia()
 void TShowForm::ShowMediaControls(bool shown)
 {
     PanelHaut->setVisible(shown);
-    navigationStrip_->setVisible(shown);
+    NavigationStrip->setVisible(shown);
 }
 
 // Opens the video: its sources from the factory, the video stream through the video manager, the
-// navigation at its start, then the grab side renamed for it. An error leaves the window where
-// the steps reached.
+// navigation at its start, then the grab side renamed for it. A file that cannot be shown says
+// why, on the title and in the video panel; the settings stay as they were.
 bool TShowForm::ficmanOpenFile(const QString &path)
 {
     const QString name = QFileInfo(path).fileName();
@@ -685,29 +798,46 @@ bool TShowForm::ficmanOpenFile(const QString &path)
         QCoreApplication::processEvents();
         ReleaseMedia();
         TFileDevice *device = MediaFactory.GetDevice(path);
-        const bool video = device && device->VideoCount() > 0 && vidman->ConnectVideo(device->VideoSource(0));
+        const bool hasVideo = device && device->VideoCount() > 0;
+        const bool video = hasVideo && vidman->ConnectVideo(device->VideoSource(0));
         vidman->FramesNotifier().InlayWindow = vidman->Handle();
-        if (video) {
-            NavMan->RemoveUnconnectedFilters();
-            NavMan->SetRange(true, -1, -1);
-            NavMan->WaitRendererSettled();
-            vidman->FramesNotifier().SetActive(true);
+        if (!video) {
+            NavMan->Quiet = false;
+            ShowOpenFailure(name, !QFileInfo::exists(path) ? QStringLiteral("the file does not exist")
+                                  : !hasVideo              ? QStringLiteral("no video stream found")
+                                              : QStringLiteral("the video stream cannot be decoded"));
+            return false;
         }
+        NavMan->RemoveUnconnectedFilters();
+        NavMan->SetRange(true, -1, -1);
+        NavMan->WaitRendererSettled();
+        vidman->FramesNotifier().SetActive(true);
         NavMan->Quiet = false;
-        ShowMediaControls(video);
-        a_.caPlay->SetPlainChecked(playing && video);
-        if (playing && video)
+        ShowMediaControls(true);
+        a_.caPlay->SetPlainChecked(playing);
+        if (playing)
             NavMan->Play();
         const TVideoData &data = vidman->VideoData();
         const QSize stored(std::abs(data.Width), std::abs(data.Height));
-        VideoOpened(path, video,
+        VideoOpened(path, true,
                     SnapshotScaler::OutputSize(stored, {vidman->DisplayAspectX(), vidman->DisplayAspectY()}));
         ShowTitle(name, TitleColor);
-        return video;
-    } catch (...) {
+        return true;
+    } catch (const std::exception &error) {
         NavMan->Quiet = false;
+        ShowOpenFailure(name, QString::fromLocal8Bit(error.what()));
         return false;
     }
+}
+
+void TShowForm::ShowOpenFailure(const QString &name, const QString &reason)
+{
+    qCWarning(lcGrab) << "Cannot open" << name << ":" << reason;
+    ShowTitle(QStringLiteral("Cannot open ") + name, FailedTitleColor);
+    ShowMediaControls(false);
+    VideoClosed();
+    vidman->ShowMessage(
+        QStringLiteral("<color red>Cannot open: %1</color><br center>").arg(reason.toHtmlEscaped()));
 }
 
 void TShowForm::ficmanCloseFile(const QString &)

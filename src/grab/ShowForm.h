@@ -1,12 +1,14 @@
 #pragma once
 
 #include "grab/Deinterlacer.h"
+#include "grab/MainWindowLayout.h"
 
 #include "framework/ActionCatalogue.h"
 #include "framework/KSActionList.h"
 #include "framework/KSSwitch.h"
 #include "framework/TessalyPreferences.h"
 #include "media/MediaFactory.h"
+#include "platform/core/MessageWindow.h"
 
 #include <QImage>
 #include <QMainWindow>
@@ -16,6 +18,7 @@
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QSlider;
 class TFichierMan;
 class TNavMan;
@@ -28,6 +31,9 @@ class TDossiersFrame;
 class TExtraireFrame;
 class TGrabSource;
 class TIntegerAction;
+class TMainMenus;
+class TNavigationStrip;
+class TTypingShortcutGuard;
 class TNopeAction;
 class TWidestringAction;
 
@@ -44,7 +50,21 @@ class TShowForm : public QMainWindow
     ~TShowForm() override;
 
     TTessalyPreferences gp;
+    // Asks the window to pause playback, from anywhere (posted to Handle()).
+    static constexpr uint32_t WM_PAUSEREQUEST = 0x2406;
+    // The lists whose actions the main window serves: their keys work in its windows.
+    static constexpr ActionCatalogue::List MainLists[] = {
+        ActionCatalogue::List::am,     ActionCatalogue::List::gpal,   ActionCatalogue::List::vidman,
+        ActionCatalogue::List::audman, ActionCatalogue::List::NavMan, ActionCatalogue::List::ficman};
+
     TKSSwitch &Switch() { return switch_; }
+    HWND Handle() const;
+    // The action of the main window's lists with that internal identifier.
+    TCustomAbstractAction *FindMainAction(const char *internalId) const;
+    // Adds every action of the main lists to `window`, so that their keys work there.
+    void AttachShortcuts(QWidget *window);
+    // Where the parts were put at the last resize.
+    const TMainWindowLayout &Layout() const { return layout_; }
     TCustomKSActionList &ActionList(ActionCatalogue::List which) { return *lists_.at(which); }
 
     // The managers the window owns: navigation (the playback graph), video, media sources.
@@ -110,7 +130,9 @@ class TShowForm : public QMainWindow
     QLabel *labDecoderVideo;
     QLabel *labFormatAudio;
     QLabel *labDecoderAudio;
-    QWidget *videoPanel;     // the video area
+    QWidget *videoPanel; // the video area
+    QMenu *VideoMenu;    // the video's pop-up menu
+    TNavigationStrip *NavigationStrip;
     QLineEdit *PositionEdit; // navigation strip: position of the picture on screen
     QSlider *PositionSlider;
     QLabel *DureeLab;                // navigation strip: length of the media
@@ -133,10 +155,14 @@ class TShowForm : public QMainWindow
     void CreateManagers();
     void ReleaseMedia();
     void ShowMediaControls(bool shown);
+    void ShowOpenFailure(const QString &name, const QString &reason);
     void LoadPreferences(TTessalyPreferences &store);
     void SavePreferences(TTessalyPreferences &store);
+    // Loads or saves the lists in the key, then runs `below` inside it.
     void InKey(TTessalyPreferences &store, const QString &key,
-               std::initializer_list<ActionCatalogue::List> lists, bool load);
+               std::initializer_list<ActionCatalogue::List> lists, bool load,
+               const std::function<void()> &below = nullptr);
+    void InDecoderKeys(TTessalyPreferences &store, bool load);
 
     void CreatePanels();
     void CreateTitleAndInformationBars(QWidget *client);
@@ -155,12 +181,26 @@ class TShowForm : public QMainWindow
     void Grab();
     void Copy();
     void ShowPanel(int panel);
+    void CloseApplicationPages();
+    void HookWindowActions();
+    void CreateMenusAndKeys();
     void ReturnToSnapshotPosition();
 
     TKSSwitch switch_;
     std::map<ActionCatalogue::List, TCustomKSActionList *> lists_;
     std::unique_ptr<TVideoGrabSource> grabSource_;
-    QWidget *navigationStrip_ = nullptr;
+    TMainWindowLayout layout_;
+    QFrame *separator_ = nullptr;
+    QFrame *topLine_ = nullptr;
+    TMainMenus *menus_ = nullptr;
+    TTypingShortcutGuard *typingGuard_ = nullptr;
+    MessageWindow *pauseWindow_ = nullptr;
+    // The side panels in the order of their numbers (1, 2, ...), each with the command showing it.
+    struct SidePanel {
+        QWidget *frame;
+        TNopeAction *command;
+    };
+    std::vector<SidePanel> sidePanels_;
     bool shownOnce_ = false;
 
     // The settings and commands the window serves, found in its lists.
@@ -172,8 +212,8 @@ class TShowForm : public QMainWindow
             *baSauverQuandClic;
         TNopeAction *naGrab, *naCopy, *naShowExtraireFrame, *naShowSaveImagesFrame, *naAjouterTimeStamp,
             *naAjouterNumero, *naJpegExtension, *naBmpExtension, *naForcerNormal, *naForcer4x3, *naForcer16x9,
-            *naForcerNative;
-        TCheckAction *caIntervalloShow, *caSliders, *caFullscreen, *caPlay;
+            *naForcerNative, *naAbort;
+        TCheckAction *caIntervalloShow, *caSliders, *caFullscreen, *caPlay, *caBasculerVue;
     } a_{};
 
     TGrabSource *source_ = nullptr;

@@ -20,6 +20,8 @@
 #include <QSlider>
 #include <QWidget>
 
+#include <limits>
+
 TNavMan::TNavMan(QObject *owner) : TDVMan(owner) {}
 
 bool TNavMan::SeekPrecision() const
@@ -308,6 +310,7 @@ void TNavMan::SetRange(bool go, int64_t start, int64_t stop)
         EndLimit = last;
     if (EndLimit < StartLimit)
         EndLimit = StartLimit;
+    UpdateSliderRange();
     if (go) {
         Seek(true, StartLimit);
         return;
@@ -336,8 +339,19 @@ void TNavMan::SetFrameDuration(int64_t value)
     EndLimit = Duration - value;
     if (OnDuration)
         OnDuration(PositionText(Duration, value));
-    if (slider_)
-        slider_->setMaximum(int(EndLimit / SliderUnit));
+    UpdateSliderRange();
+}
+
+// The slider spans the limits: its minimum is the start, even when the length was not known
+// yet when it was set.
+void TNavMan::UpdateSliderRange()
+{
+    if (!slider_)
+        return;
+    const auto steps = [](int64_t position) {
+        return int(std::clamp<int64_t>(position / SliderUnit, 0, std::numeric_limits<int>::max()));
+    };
+    slider_->setRange(steps(StartLimit), std::max(steps(StartLimit), steps(EndLimit)));
 }
 
 void TNavMan::SetReferenceSource(TavSource *source)
@@ -442,17 +456,19 @@ void TNavMan::SetSlider(QSlider *slider)
     slider_ = slider;
     if (!slider)
         return;
-    slider->setMinimum(int(StartLimit / SliderUnit));
-    slider->setMaximum(int(EndLimit / SliderUnit));
+    UpdateSliderRange();
     SliderFollows = true;
+    // The picture goes where the slider is let go, to the exact frame when positioning is
+    // precise: an ordinary seek would show the key frame before it, which on a long group of
+    // pictures can be the very first frame.
     connect(slider, &QSlider::sliderPressed, this, [this] { SliderFollows = false; });
     connect(slider, &QSlider::sliderReleased, this, [this] {
         SliderFollows = true;
-        Seek(true, int64_t(slider_->value()) * SliderUnit);
+        GoTo(int64_t(slider_->value()) * SliderUnit);
     });
     connect(slider, &QSlider::actionTriggered, this, [this](int action) {
         if (action != QAbstractSlider::SliderMove && !slider_->isSliderDown())
-            Seek(true, int64_t(slider_->sliderPosition()) * SliderUnit);
+            GoTo(int64_t(slider_->sliderPosition()) * SliderUnit);
     });
 }
 

@@ -113,6 +113,7 @@ class TNavMan : public TDVMan
     void WaitForTarget();
     void ShowSeeking(bool seeking);
     void ShowFrameTime(const QString &text);
+    void UpdateSliderRange();
     void GoTo(int64_t position);
     void InitNope(const char *name, const char *caption, const char *hint, std::function<void()> handler);
     // Captions and hints as (checked, unchecked).

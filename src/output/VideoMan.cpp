@@ -619,6 +619,12 @@ void TVideoMan::ShowNoVideo()
               PanelPicture(false));
 }
 
+void TVideoMan::ShowMessage(const QString &richText)
+{
+    videoState_ = 0;
+    ShowPanel(richText, PanelPicture(false));
+}
+
 void TVideoMan::ShowBadVideo()
 {
     videoState_ = 2;

@@ -94,6 +94,8 @@ class TVideoMan : public TWindowLessMan, public GraphBuilderCallback
     bool GrabCurrentImage(QImage &bitmap);
 
     HRESULT SelectedFilter(const Guid &classId) override;
+    // Shows `richText` on the message panel instead of a picture, as when there is no video.
+    void ShowMessage(const QString &richText);
     // The host control; the panel matching the video state is shown on it.
     void SetWindow(QWidget *control) override;
 

@@ -149,13 +149,15 @@ TEST_F(OpenAndGrab, AMissingLastVideoIsRememberedUntilItIsBack)
     }
 }
 
-// The decoder chosen for a stream type is kept in the preferences section "VideoDecoders".
+// The decoder chosen for a stream type is kept in the preferences section "VideoDecoders" below
+// the window's own.
 TEST_F(OpenAndGrab, DecoderChoicesAreStored)
 {
     Open(TestMedia::Path(MediaFacts::Mpeg2Ps.file));
     ASSERT_TRUE(form->gp.SaveAtClosing());
     form.reset();
     TIniPreferencesMan ini(folder + "Kestrin.ini");
+    ASSERT_TRUE(ini.OpenKey("ShowForm", false));
     ASSERT_TRUE(ini.OpenKey("VideoDecoders", false));
     QStringList links;
     ASSERT_TRUE(ini.GetKeyNames(links));

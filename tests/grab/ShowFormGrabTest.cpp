@@ -195,7 +195,7 @@ TEST_F(GrabWindow, OverwriteQuestionAnswers)
         ASSERT_EQ(dialogs->questions.size(), 1) << c.answer;
         EXPECT_EQ(dialogs->questions.first(),
                   "The file " + path +
-                      " already exists. Do yout want to replace it?\n\nClick on \"Yes to All\" to stop being "
+                      " already exists. Do you want to replace it?\n\nClick on \"Yes to All\" to stop being "
                       "prompted.");
         EXPECT_EQ(Contents(path) != "old picture", c.replaced) << c.answer;
         EXPECT_EQ(AbortFlag, c.aborted) << c.answer;

@@ -1,0 +1,3 @@
+#include "GrabLog.h"
+
+Q_LOGGING_CATEGORY(lcGrab, "kestrin.grab", QtInfoMsg)
