@@ -7,6 +7,7 @@
 #include "grab/GrabLog.h"
 #include "grab/GrabSource.h"
 #include "grab/ImageName.h"
+#include "grab/MainActionTexts.h"
 #include "grab/MainMenus.h"
 #include "grab/NavigationStrip.h"
 #include "grab/SnapshotScaler.h"
@@ -160,17 +161,19 @@ void TShowForm::CreateLists()
 void TShowForm::InKey(TTessalyPreferences &store, const QString &key, std::initializer_list<L> lists,
                       bool load, const std::function<void()> &below)
 {
-    if (!store.OpenKey(key))
-        return;
+    // Without a key (no store yet) the lists still load: every setting takes its default.
+    const bool opened = store.OpenKey(key);
     for (L which : lists) {
         if (load)
             lists_.at(which)->LoadFromPrefs(store);
         else
             lists_.at(which)->SaveToPrefs(store);
     }
-    if (below)
-        below();
-    store.CloseKey();
+    if (opened) {
+        if (below)
+            below();
+        store.CloseKey();
+    }
 }
 
 // The decoders chosen for each kind of stream are kept in a key of their own below the window's.
@@ -663,6 +666,7 @@ void TShowForm::OpenSaveFolder()
 
 void TShowForm::HookWindowActions()
 {
+    GiveMainActionTexts(ActionList(L::gpal));
     a_.caBasculerVue->SetFalseCaption(QStringLiteral("Put the Video to the Left"));
     a_.caBasculerVue->SetTrueCaption(QStringLiteral("Put the Video to the Right"));
     auto relayout = [this] { LayoutPanels(); };
