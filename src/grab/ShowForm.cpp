@@ -507,22 +507,23 @@ QString TShowForm::NumberText() const
     return ImageName::NumberText(a_.iaNextNum->Value(), a_.iaDigits->Value());
 }
 
-QString TShowForm::TimeStampText() const
+void TShowForm::RebuildNextImageName()
 {
-    return source_ ? ImageName::TimeStampText(source_->CurrentTime(), source_->FrameDuration())
-                   : ImageName::TimeStampText(0, 0);
+    RebuildNextImageNameAt(source_ ? source_->CurrentTime() : 0);
 }
 
-void TShowForm::RebuildNextImageName()
+void TShowForm::RebuildNextImageNameAt(int64_t time)
 {
     imageRoot_ = ImageName::Root(a_.iaNomFichierImage->Value(), a_.waDefaultRacine->Value(), videoPath_,
                                  a_.baLimiterLongueur->Value(), a_.iaRacineLength->Value());
     const int ajouter = a_.iaImageAjouter->Value();
     // Any other value keeps the last path whole, extension included.
     if (ajouter == 0 || ajouter == 1)
-        nextImagePath_ = ImageName::Compose(a_.waDossierSave->Value(), imageRoot_,
-                                            ajouter == 1 ? NumberText() : TimeStampText(),
-                                            ImageName::IsJpeg(a_.iaImageExtension->Value()));
+        nextImagePath_ = ImageName::Compose(
+            a_.waDossierSave->Value(), imageRoot_,
+            ajouter == 1 ? NumberText()
+                         : ImageName::TimeStampText(time, source_ ? source_->FrameDuration() : 0),
+            ImageName::IsJpeg(a_.iaImageExtension->Value()));
     ShowNextImageName();
 }
 
@@ -536,14 +537,29 @@ void TShowForm::Capture()
 {
     if (source_)
         source_->WaitForFreshFrame();
-    RebuildNextImageName();
     if (!videoStream_ || !source_) {
+        RebuildNextImageName();
         capturedFrame_ = QImage();
         return;
     }
     QImage frame;
-    source_->GrabCurrentImage(frame);
+    RebuildNextImageNameAt(GrabPictureAndTime(frame));
     GrabFrame(frame, source_->DisplayAspect(), source_->PositionText());
+}
+
+// While playing, the next picture may come between copying the picture and reading its time:
+// the copy is taken again until both belong to one picture.
+int64_t TShowForm::GrabPictureAndTime(QImage &frame)
+{
+    int64_t time = source_->CurrentTime();
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        source_->GrabCurrentImage(frame);
+        const int64_t after = source_->CurrentTime();
+        if (after == time)
+            break;
+        time = after;
+    }
+    return time;
 }
 
 void TShowForm::GrabFrame(const QImage &native, const QSize &displayAspect, const QString &positionText)

@@ -175,7 +175,8 @@ class TShowForm : public QMainWindow
     void HookGrabActions();
     void SetGrabCommandsEnabled(bool enabled);
     void ShowNextImageName();
-    QString TimeStampText() const;
+    void RebuildNextImageNameAt(int64_t time);
+    int64_t GrabPictureAndTime(QImage &frame);
     bool ConfirmOverwrite();
     void AdvanceNumber();
     void Grab();

@@ -35,7 +35,7 @@ void TVideoGrabSource::SetForcedAspect(int mode)
 
 int64_t TVideoGrabSource::CurrentTime() const
 {
-    return navigation_.FramesNotifier ? int64_t(navigation_.FramesNotifier->CurrentTime) : 0;
+    return navigation_.FramesNotifier ? navigation_.PictureOnShow() : 0;
 }
 
 int64_t TVideoGrabSource::FrameDuration() const

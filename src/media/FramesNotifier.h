@@ -46,6 +46,9 @@ class TFramesNotifier : public TransInPlaceFilter
     std::atomic<HWND> InlayWindow{NullWindow};
     // Position of the last picture, a whole multiple of FrameDuration.
     std::atomic<int64_t> CurrentTime{0};
+    // The position of a picture that passed this filter, from its media time further down the
+    // stream (the renderer's), counted as CurrentTime is. Any thread.
+    int64_t PositionOf(int64_t mediaTime) const { return AlignToFrame(mediaTime - origin_, FrameDuration); }
 
     // The description of the input type. UI thread (it is set while connecting).
     TVideoData VideoData() const;

@@ -200,11 +200,19 @@ void TNavMan::WaitForTarget()
 
 // --- Positions and displays ------------------------------------------------------------------
 
+int64_t TNavMan::PictureOnShow() const
+{
+    if (const auto *renderer = dynamic_cast<const ::RendererFilter *>(RendererFilter))
+        if (const auto shown = renderer->LastShown())
+            return FramesNotifier->PositionOf(*shown);
+    return FramesNotifier->CurrentTime;
+}
+
 int64_t TNavMan::CurrentPosition()
 {
     int64_t position = 0;
     if (FramesNotifier) {
-        position = FramesNotifier->CurrentTime;
+        position = PictureOnShow();
     } else if (MediaSeeking->GetCurrentPosition(position) != S_OK) {
         return 0;
     }
@@ -212,6 +220,8 @@ int64_t TNavMan::CurrentPosition()
     if (text == LastPositionText)
         return position;
     LastPositionText = text;
+    if (EditFollows && positionEdit_)
+        positionEdit_->setText(text);
     if (positionEdit_ || slider_ || OnDisplayTime || OnKPosition) {
         if (SliderFollows && slider_)
             slider_->setValue(int(position / SliderUnit));
@@ -223,14 +233,12 @@ int64_t TNavMan::CurrentPosition()
     return position;
 }
 
+// A picture passed the frames notifier (`text` is its position): the displays show the picture
+// on screen, which while playing is the one before it until its time comes.
 void TNavMan::ShowFrameTime(const QString &text)
 {
-    if (positionEdit_ || slider_ || OnDisplayTime || OnKPosition) {
-        if (OnDisplayTime)
-            OnDisplayTime(text);
-        if (EditFollows && positionEdit_)
-            positionEdit_->setText(text);
-    }
+    if (OnDisplayTime)
+        OnDisplayTime(text);
     CurrentPosition();
 }
 
@@ -522,7 +530,11 @@ void TNavMan::InitActions()
 {
     InitCheck(
         "caPlay", {"Pause", "Play"}, {"Set Pause", "Play the video and/or Audio Stream"}, [this] { Play(); },
-        [this] { Pause(); });
+        [this] {
+            // The picture waiting for its time is shown when the pause comes: the displays follow.
+            Pause();
+            CurrentPosition();
+        });
     InitNope("naReculeDebut", "Start", "Move back to start", [this] { GoStart(); });
     InitNope("naReculeTrack", "", "Move back to the previous scene", nullptr);
     InitNope("naRecule10Minutes", "", "Go Back ten minutes", [this] { Back(TenMinutes); });

@@ -78,6 +78,8 @@ class TNavMan : public TDVMan
     void PreciseSeek(int64_t target);
     // The position of the picture on screen; refreshes the displays when it changed.
     int64_t CurrentPosition();
+    // The position of the picture on screen, with a video stream connected.
+    int64_t PictureOnShow() const;
     void GoStart();
     void GoEnd();
     void Forward(int64_t step);

@@ -5,6 +5,7 @@
 #include "grab/NavigationStrip.h"
 #include "media/NavMan.h"
 #include "media/PositionText.h"
+#include "support/FfmpegFrames.h"
 #include "support/MediaFacts.h"
 #include "support/ProcessEvents.h"
 #include "support/TestMedia.h"
@@ -58,9 +59,9 @@ class MainWindow : public GrabWindow
     void OpenClip(const char *file)
     {
         form = OpenWindow();
-        Text("waDossierSave").SetValue(Pictures());
         form->resize(1000, 700);
-        ShowActive();
+        ShowActive(); // loads the preferences once more
+        Text("waDossierSave").SetValue(Pictures());
         ASSERT_TRUE(form->ficmanOpenFile(TestMedia::Path(file)));
     }
 };
@@ -308,6 +309,7 @@ TEST_F(MainWindow, TheSliderAndThePositionFieldFollowThePicture)
         EXPECT_TRUE(form->ImageLab->text().endsWith("Kestrin_" + stamp + ".bmp"))
             << form->ImageLab->text().toStdString();
         const QString next = form->NextImagePath();
+        EXPECT_TRUE(next.startsWith(Pictures()));
         Command("naGrab").trigger();
         EXPECT_TRUE(QFile::exists(next)) << next.toStdString();
     }
@@ -334,5 +336,41 @@ TEST_F(MainWindow, AFailedOpenSaysWhy)
         EXPECT_NE(form->EnCoursLab->palette().color(QPalette::WindowText), QColor(0, 0, 128));
         EXPECT_FALSE(Command("naGrab").isEnabled());
         EXPECT_EQ(Number("iaNextNum").Value(), 7);
+    }
+}
+
+// Paused after playing, or grabbed while playing, the saved image is the frame its name and the
+// position field give: FFmpeg's decode of that frame is the nearest of its neighbours.
+TEST_F(MainWindow, AGrabDuringOrAfterPlaybackNamesItsFrame)
+{
+    const auto &clip = MediaFacts::Mpeg2Ps;
+    for (const bool pauseFirst : {true, false}) {
+        SCOPED_TRACE(pauseFirst ? "paused" : "playing");
+        StartCase();
+        OpenClip(clip.file);
+        Number("iaImageAjouter").SetValue(0);
+        auto &play = Get<TCheckAction>("caPlay", L::NavMan);
+        play.SetChecked(true);
+        ProcessEventsFor(1200);
+        if (pauseFirst) {
+            play.SetChecked(false);
+            ProcessEventsFor(300);
+        }
+        Command("naGrab").trigger();
+        play.SetChecked(false);
+        const QStringList saved = QDir(Pictures()).entryList(QDir::Files);
+        ASSERT_EQ(saved.size(), 1);
+        QString stamp = saved[0].mid(QString("Kestrin_").size());
+        stamp.chop(4);
+        const int64_t frameDuration = 400000;
+        const int frame = int(ParsePositionText(stamp.replace('.', ':'), frameDuration) / frameDuration);
+        if (pauseFirst)
+            EXPECT_EQ(form->PositionEdit->text(), stamp);
+        const QImage image(Pictures() + saved[0]);
+        const auto reference = FfmpegFrames(TestMedia::Path(clip.file), frame - 1, 3, image.size());
+        ASSERT_EQ(reference.size(), 3u) << frame;
+        const double here = MeanDifference(image, reference[1]);
+        EXPECT_LT(here, MeanDifference(image, reference[0])) << saved[0].toStdString();
+        EXPECT_LT(here, MeanDifference(image, reference[2])) << saved[0].toStdString();
     }
 }

@@ -465,7 +465,7 @@ HRESULT Graph::GetCurrentPosition(REFERENCE_TIME &position)
     std::optional<REFERENCE_TIME> latest;
     for (const FilterPtr &filter : filters_)
         if (auto *renderer = dynamic_cast<RendererFilter *>(filter.get()))
-            if (auto shown = renderer->LastPresented(); shown && (!latest || *shown > *latest))
+            if (auto shown = renderer->LastShown(); shown && (!latest || *shown > *latest))
                 latest = shown;
     // Pictures before the seek target are only on the way to it.
     position = std::max(latest.value_or(seekTarget_), seekTarget_);

@@ -67,6 +67,17 @@ std::optional<REFERENCE_TIME> RendererFilter::LastPresented() const
     return lastPresented_;
 }
 
+std::optional<REFERENCE_TIME> RendererFilter::LastShown() const
+{
+    auto lock = StateLock();
+    return lastShown_;
+}
+
+REFERENCE_TIME RendererFilter::MediaTime(const SamplePtr &sample) const
+{
+    return input_->SegmentStart() + (sample->HasTime() ? sample->Start() : 0);
+}
+
 HRESULT RendererFilter::Receive(const SamplePtr &sample)
 {
     auto lock = StateLock();
@@ -94,9 +105,10 @@ HRESULT RendererFilter::Receive(const SamplePtr &sample)
         return hr;
     lock.unlock();
     const HRESULT rendered = Render(sample);
-    const REFERENCE_TIME media = input_->SegmentStart() + (sample->HasTime() ? sample->Start() : 0);
+    const REFERENCE_TIME media = MediaTime(sample);
     lock.lock();
     lastPresented_ = media;
+    lastShown_ = media;
     return rendered;
 }
 
@@ -119,6 +131,7 @@ HRESULT RendererFilter::WaitForPresentation(std::unique_lock<std::mutex> &lock, 
                 lock.unlock();
                 ShowPreroll(sample);
                 lock.lock();
+                lastShown_ = MediaTime(sample);
                 continue;
             }
             if (!holding_) {
@@ -166,6 +179,7 @@ void RendererFilter::BeginFlush()
         auto lock = StateLock();
         flushing_ = true;
         lastPresented_.reset();
+        lastShown_.reset();
         ResetStream();
     }
     StateChanged();

@@ -23,6 +23,9 @@ class RendererFilter : public Filter
 
     // Any thread: media time (segment start + sample start) of the last sample presented.
     std::optional<REFERENCE_TIME> LastPresented() const;
+    // Any thread: media time of the sample on show, presented or shown while paused; none
+    // after a flush until the next one is shown.
+    std::optional<REFERENCE_TIME> LastShown() const;
 
     // UI thread, paused: lets go of the sample held and drops every sample that ends at or before
     // `mediaTime`; the next one is held and shown, and the pause settles again. The stream goes on
@@ -62,6 +65,7 @@ class RendererFilter : public Filter
     void BeginFlush();
     void ResetStream();
     void CompleteIfDue(std::unique_lock<std::mutex> &lock);
+    REFERENCE_TIME MediaTime(const SamplePtr &sample) const;
 
     InputPin *input_;
     // Under the state lock: shared by the streaming thread, the graph and flushes.
@@ -72,4 +76,5 @@ class RendererFilter : public Filter
     bool completed_ = false;               // EC_COMPLETE was raised for this stream
     bool flushing_ = false;
     std::optional<REFERENCE_TIME> lastPresented_;
+    std::optional<REFERENCE_TIME> lastShown_;
 };
