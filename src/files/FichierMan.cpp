@@ -1,4 +1,5 @@
 #include "FichierMan.h"
+#include "DropFileSource.h"
 
 #include "framework/BooleanAction.h"
 #include "framework/NopeAction.h"
@@ -7,11 +8,17 @@
 #include "platform/shell/DesktopShell.h"
 #include "platform/shell/DialogService.h"
 
+#include <QClipboard>
+#include <QDropEvent>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QStringList>
 #include <QWidget>
 
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 
 namespace
@@ -60,12 +67,26 @@ QString DialogFilterOf(const QString &filter)
 
 } // namespace
 
-TFichierMan::TFichierMan(ActionCatalogue::List list, QObject *owner) : TKSActionComponent(owner), list_(list)
+TFichierMan::TFichierMan(ActionCatalogue::List list, QObject *owner)
+    : TKSActionComponent(owner), list_(list), dropSource_(new TDropFileSourceW(this))
 {
     setObjectName(ActionCatalogue::ListName(list));
 }
 
 // --- Properties ------------------------------------------------------------------------------
+
+void TFichierMan::SetDragControl(QWidget *control)
+{
+    if (dragControl_) {
+        dragControl_->removeEventFilter(this);
+        dragControl_->setAcceptDrops(false);
+    }
+    dragControl_ = control;
+    if (control) {
+        control->setAcceptDrops(true);
+        control->installEventFilter(this);
+    }
+}
 
 void TFichierMan::SetFilter(const QString &filter)
 {
@@ -429,7 +450,10 @@ void TFichierMan::InitFileActions()
         CloseCurrent();
         StartNew();
     });
-    InitCommand(naPasteFile_, QStringLiteral("Paste"), QStringLiteral("Paste a file"), nullptr);
+    InitCommand(naPasteFile_, QStringLiteral("Paste"), QStringLiteral("Paste a file"), [this] {
+        CloseCurrent();
+        PasteFileName();
+    });
     InitCommand(naSaveFile_, QStringLiteral("Save"), QStringLiteral("Save the current file"),
                 [this] { SaveFile(); });
     InitCommand(naCloseFile_, QStringLiteral("Close"), QStringLiteral("Close the selected file"),
@@ -489,5 +513,64 @@ void TFichierMan::InitRecentActions()
             SetTexts(waRecentFilename_[i], QStringLiteral("Filename") + number, QString());
             waRecentFilename_[i]->InternalApply = [this, i](const QString &name) { ShowRecent(i, name); };
         }
+    }
+}
+
+// --- Clipboard, drops and drags --------------------------------------------------------------
+
+void TFichierMan::PasteFileName()
+{
+    if (const QMimeData *data = QGuiApplication::clipboard()->mimeData())
+        if (const QString name = TDropFileSourceW::FirstFile(*data); !name.isEmpty())
+            OpenName(name);
+}
+
+bool TFichierMan::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == dragControl_ && DropOrDrag(event))
+        return true;
+    return TKSActionComponent::eventFilter(watched, event);
+}
+
+// Files dragged over the control are taken when one of them is local; the first one dropped
+// opens, unless it is the current file (names compared as the file system does, with case).
+// A press starts what a move of DragDistance pixels turns into a drag of the current file.
+bool TFichierMan::DropOrDrag(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto *drag = static_cast<QDropEvent *>(event);
+        if (drag->source() == dragControl_ || TDropFileSourceW::FirstFile(*drag->mimeData()).isEmpty())
+            return false;
+        drag->acceptProposedAction();
+        return true;
+    }
+    case QEvent::Drop: {
+        auto *drop = static_cast<QDropEvent *>(event);
+        const QString name = TDropFileSourceW::FirstFile(*drop->mimeData());
+        if (name.isEmpty())
+            return false;
+        drop->acceptProposedAction();
+        if (name != currentName_)
+            OpenName(name);
+        return true;
+    }
+    case QEvent::MouseButtonPress:
+        pressPoint_ = static_cast<QMouseEvent *>(event)->position().toPoint();
+        return false;
+    case QEvent::MouseMove: {
+        auto *move = static_cast<QMouseEvent *>(event);
+        if (!(move->buttons() & (Qt::LeftButton | Qt::RightButton)) || currentName_.isEmpty())
+            return false;
+        const QPoint offset = move->position().toPoint() - pressPoint_;
+        if (std::abs(offset.x()) < DragDistance && std::abs(offset.y()) < DragDistance)
+            return false;
+        dropSource_->Files = {currentName_};
+        dropSource_->Execute(dragControl_);
+        return false;
+    }
+    default:
+        return false;
     }
 }

@@ -3,12 +3,16 @@
 #include "framework/ActionCatalogue.h"
 #include "framework/KSActionComponent.h"
 
+#include <QPoint>
+#include <QPointer>
 #include <QString>
 
 #include <array>
 #include <functional>
 
+class QWidget;
 class TBooleanAction;
+class TDropFileSourceW;
 class TNopeAction;
 class TWidestringAction;
 
@@ -105,6 +109,16 @@ class TFichierMan : public TKSActionComponent
     void SaveCurrentAs(const QString &name);
     // Shows the current file selected in the desktop's file manager.
     void ShowParentFolder();
+    // Opens the first file the clipboard holds (as a file list, a file address or a path); does
+    // nothing without one.
+    void PasteFileName();
+
+    // The control files can be dropped on (the first one dropped opens unless it is the current
+    // file) and the current file dragged out of, once the mouse has moved DragDistance pixels
+    // with a button held. None: no control.
+    static constexpr int DragDistance = 10;
+    QWidget *DragControl() const { return dragControl_; }
+    void SetDragControl(QWidget *control);
 
     // `name` when no such file exists; otherwise the first free name made of its base (less a
     // final "_" and three digits), "_", a number of at least three digits and its extension.
@@ -114,6 +128,7 @@ class TFichierMan : public TKSActionComponent
     static QString ShortenPath(const QString &text, int length);
 
   protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void CreateActions() override;
     void LinkActions() override;
     void InitActions() override;
@@ -124,6 +139,7 @@ class TFichierMan : public TKSActionComponent
                      std::function<void()> apply);
     void InitFileActions();
     void InitRecentActions();
+    bool DropOrDrag(QEvent *event);
 
     void SetCurrentFileName(const QString &name);
     void UseCurrentName(const QString &name);
@@ -145,6 +161,9 @@ class TFichierMan : public TKSActionComponent
 
     ActionCatalogue::List list_;
     QString currentName_;
+    QPointer<QWidget> dragControl_;
+    TDropFileSourceW *dropSource_;
+    QPoint pressPoint_;
     TFileState state_ = fsNone;
     QString initialFolder_;
     QString filter_;

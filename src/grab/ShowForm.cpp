@@ -779,6 +779,7 @@ void TShowForm::CreateManagers()
     ficman->OnOpenFile = [this](const QString &path) { return ficmanOpenFile(path); };
     ficman->OnCloseFile = [this](const QString &path) { ficmanCloseFile(path); };
     ficman->OnTestExtension = &TShowForm::ficmanTestExtension;
+    ficman->SetDragControl(videoPanel); // files dropped on the video open; the video drags out
     grabSource_ = std::make_unique<TVideoGrabSource>(*vidman, *NavMan);
     SetGrabSource(grabSource_.get());
 }

@@ -7,6 +7,7 @@
 #include "platform/graph/AviSplitter.h"
 #include "platform/graph/LavSplitterSource.h"
 
+#include <QFileInfo>
 #include <QStringList>
 
 namespace
@@ -45,12 +46,20 @@ TFileDevice *TMediaFactory::GetDevice(const QString &fileName)
 {
     if (!grapheMan_)
         return nullptr;
-    if (auto cached = cache_.find(fileName); cached != cache_.end())
+    const QString key = CacheKey(fileName);
+    if (auto cached = cache_.find(key); cached != cache_.end())
         return cached->second.get();
     std::unique_ptr<TFileDevice> device = CreateDevice(fileName);
     if (!device)
         return nullptr; // not cached: the next call tries again
-    return cache_.emplace(fileName, std::move(device)).first->second.get();
+    return cache_.emplace(key, std::move(device)).first->second.get();
+}
+
+QString TMediaFactory::CacheKey(const QString &fileName)
+{
+    const QFileInfo file(fileName);
+    const QString canonical = file.canonicalFilePath();
+    return canonical.isEmpty() ? file.absoluteFilePath() : canonical;
 }
 
 void TMediaFactory::ClearCache()

@@ -32,9 +32,9 @@ class TMediaFactory
     // since cached devices were made with the old source.
     void SetSourceRec(const TFilterRec *record);
 
-    // The cached device of `fileName` (names differing only in case are one entry), else a new
-    // one, cached. nullptr when no manager is set or the extension is not a media one; a device
-    // whose every try failed is returned not ready and without sources.
+    // The cached device of the file `fileName` names, else a new one, cached. nullptr when no manager is set
+    // or the extension is not a media one; a device whose every try failed is returned not ready and without
+    // sources.
     TFileDevice *GetDevice(const QString &fileName);
     // Frees every cached device.
     void ClearCache();
@@ -44,13 +44,6 @@ class TMediaFactory
         const TFilterRec *source;
         const TFilterRec *splitter; // nullptr: the source splits the file itself
     };
-    struct CaseInsensitiveLess {
-        bool operator()(const QString &a, const QString &b) const
-        {
-            return a.compare(b, Qt::CaseInsensitive) < 0;
-        }
-    };
-
     std::unique_ptr<TFileDevice> CreateDevice(const QString &fileName) const;
     // The source and splitter pairs to try for a lower-case extension (dot included).
     std::vector<Try> Tries(const QString &extension) const;
@@ -64,5 +57,8 @@ class TMediaFactory
     const TFilterRec *const mpeg1Splitter_;
     const TFilterRec *sourceRec_;
     TGrapheMan *grapheMan_ = nullptr;
-    std::map<QString, std::unique_ptr<TFileDevice>, CaseInsensitiveLess> cache_;
+    // Keyed on the path as the file system names it: two names of one file share a device, two
+    // files whose names differ only in case do not.
+    std::map<QString, std::unique_ptr<TFileDevice>> cache_;
+    static QString CacheKey(const QString &fileName);
 };

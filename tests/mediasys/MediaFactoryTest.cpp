@@ -192,14 +192,26 @@ TEST_F(MediaFactoryTest, ByteStreamSourceGivesAStreamDeviceAndNoSources)
 
 // ---- Cache and extensions ----
 
-TEST_F(MediaFactoryTest, CacheReturnsTheSameDeviceForNamesDifferingInCase)
+// Names are case-sensitive: two files whose names differ only in case have a device each, while
+// two spellings of one file share one.
+TEST_F(MediaFactoryTest, CacheKeysOnTheFileItself)
 {
-    const QString path = Clip("h264_aac.mp4");
-    TFileDevice *device = factory.GetDevice(path);
-    ASSERT_NE(device, nullptr);
-    EXPECT_EQ(factory.GetDevice(path), device);
-    EXPECT_EQ(factory.GetDevice(path.toUpper()), device);
-    EXPECT_EQ(factory.GetDevice(path.toLower()), device);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString upper = dir.filePath("A.mp4");
+    const QString lower = dir.filePath("a.mp4");
+    ASSERT_TRUE(QFile::copy(Clip("h264_aac.mp4"), upper));
+    ASSERT_TRUE(QFile::copy(Clip("h264_2aac.mp4"), lower));
+    TFileDevice *first = factory.GetDevice(upper);
+    TFileDevice *second = factory.GetDevice(lower);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(first->AudioCount(), 1);
+    EXPECT_EQ(second->AudioCount(), 2);
+    EXPECT_EQ(factory.GetDevice(dir.path() + "/./A.mp4"), first);
+    ASSERT_TRUE(QFile::link(upper, dir.filePath("link.mp4")));
+    EXPECT_EQ(factory.GetDevice(dir.filePath("link.mp4")), first);
 }
 
 TEST_F(MediaFactoryTest, ExtensionChoosesTheTriesWhateverItsCase)
