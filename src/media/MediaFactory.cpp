@@ -7,6 +7,7 @@
 #include "platform/graph/AviSplitter.h"
 #include "platform/graph/LavSplitterSource.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QStringList>
 
@@ -57,9 +58,7 @@ TFileDevice *TMediaFactory::GetDevice(const QString &fileName)
 
 QString TMediaFactory::CacheKey(const QString &fileName)
 {
-    const QFileInfo file(fileName);
-    const QString canonical = file.canonicalFilePath();
-    return canonical.isEmpty() ? file.absoluteFilePath() : canonical;
+    return QDir::cleanPath(QFileInfo(fileName).absoluteFilePath());
 }
 
 void TMediaFactory::ClearCache()

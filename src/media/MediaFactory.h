@@ -57,8 +57,8 @@ class TMediaFactory
     const TFilterRec *const mpeg1Splitter_;
     const TFilterRec *sourceRec_;
     TGrapheMan *grapheMan_ = nullptr;
-    // Keyed on the path as the file system names it: two names of one file share a device, two
-    // files whose names differ only in case do not.
+    // Keyed on the whole path, case included: two files whose names differ only in case are two
+    // devices. The extension of the name decides how a file is read, so every name is its own key.
     std::map<QString, std::unique_ptr<TFileDevice>> cache_;
     static QString CacheKey(const QString &fileName);
 };
