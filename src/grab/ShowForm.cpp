@@ -11,11 +11,17 @@
 #include "grab/VideoGrabSource.h"
 
 #include "files/FichierMan.h"
+#include "framework/AboutFrame.h"
 #include "framework/BooleanAction.h"
 #include "framework/CheckAction.h"
 #include "framework/IntegerAction.h"
+#include "framework/KSAppliMan.h"
+#include "framework/KSBar.h"
+#include "framework/KSSeparator.h"
 #include "framework/NopeAction.h"
+#include "framework/OptionsFrame.h"
 #include "framework/ProgramIdentity.h"
+#include "framework/SharedImages.h"
 #include "framework/WidestringAction.h"
 #include "media/DecoderLinks.h"
 #include "media/NavMan.h"
@@ -43,9 +49,11 @@ namespace
 {
 
 constexpr int SidePanelWidth = 276;
-constexpr int SidePanelTop = 56; // below the title bar
+constexpr int ButtonBarHeight = 32;
+constexpr int TitleBarTop = 30;
+constexpr int SidePanelTop = 86; // below the title bar
 constexpr int TitleBarHeight = 26;
-constexpr int InformationBarTop = 28;
+constexpr int InformationBarTop = 58;
 constexpr int InformationLineHeight = 14; // two lines: formats above, decoders below
 constexpr int BottomBarHeight = 26;
 constexpr int BottomBarFromBottom = 24;
@@ -104,6 +112,7 @@ TShowForm::TShowForm(const QString &programFolder, RegistryStore *registry)
     CreateLists();
     LinkActions();
     CreatePanels();
+    CreatePages();
     HookNamingActions();
     HookSettingCommands();
     HookGrabActions();
@@ -126,7 +135,10 @@ void TShowForm::CreateLists()
                        L::NavMan, L::ficman, L::al_script, L::ficman_script};
     for (L which : order) {
         TCustomKSActionList *list = nullptr;
-        if (which == L::NavMan) {
+        if (which == L::am) {
+            list = am = new TKSAppliMan(this);
+            am->Loaded();
+        } else if (which == L::NavMan) {
             list = NavMan = new TNavMan(this);
             NavMan->Loaded();
         } else if (which == L::vidman) {
@@ -182,18 +194,93 @@ void TShowForm::SavePreferences(TTessalyPreferences &store)
 void TShowForm::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
-    if (!std::exchange(shownOnce_, true)) {
-        gp.LoadAtStart();
-        switch_.WindowShown();
-    }
+    if (!std::exchange(shownOnce_, true))
+        StartUp();
 }
 
+// Every way of closing (naQuit, the quit switch, the close box, Alt+F4) ends here.
 void TShowForm::closeEvent(QCloseEvent *event)
 {
+    CloseQuery();
     if (gp.SaveAtClosing())
         event->accept();
     else
         event->ignore();
+}
+
+// The first showing: the volume keys, the screen saver held off, then the preferences (the
+// window's bounds among them) and, at the next turn, the command line. A video the command line
+// opens is the only one opened: the last video is not reopened first.
+void TShowForm::StartUp()
+{
+    FindAction<TNopeAction>(ActionList(L::audman), "naIncVolume")
+        ->SetSecondaryShortcuts({QStringLiteral("Alt+P")});
+    screenSaver_.Inhibit("Watching a video");
+    const auto *openFile = FindAction<TCustomAbstractAction>(ActionList(L::ficman), "waOpenFile");
+    ficman->ReopenOnApply = !switch_.Mentions(openFile);
+    gp.LoadAtStart();
+    ficman->ReopenOnApply = true;
+    switch_.WindowShown();
+}
+
+// Before the preferences are saved: whatever runs stops, full screen ends and playback stops.
+// The graph itself goes with the window, so that a closing refused in the preferences dialog
+// leaves the video usable.
+void TShowForm::CloseQuery()
+{
+    FindAction<TNopeAction>(ActionList(L::gpal), "naAbort")->Apply();
+    if (a_.caFullscreen->Checked())
+        a_.caFullscreen->SetChecked(false);
+    QCoreApplication::processEvents();
+    a_.caPlay->SetPlainChecked(false);
+    NavMan->Stop();
+}
+
+// The settings and about pages cover the window below the button bar.
+void TShowForm::CreatePages()
+{
+    am->SetWinControl(centralWidget(), ButtonBarHeight);
+    am->SetOptionsFrame(new TOptionsFrame(ActionList(L::gpal), ActionList(L::NavMan), gp));
+    am->SetAboutFrame(new TAboutFrame);
+    FindAction<TNopeAction>(ActionList(L::gpal), "naAbort")->InternalApply = [] { AbortFlag = true; };
+}
+
+void TShowForm::CreateButtonBar(QWidget *client)
+{
+    for (const auto &[which, list] : lists_)
+        am->Images().AssignImages(*list);
+    ButtonBar = new TKSBar(client);
+    ButtonBar->setObjectName(QStringLiteral("ButtonBar"));
+    ButtonBar->SetButtonTop(2);
+    // The buttons in groups, a separator between two groups.
+    const std::vector<std::vector<const char *>> groups = {
+        {"waOpenFile", "naPasteFile", "naCloseFile"},
+        {"naGrab", "naCopy", "caIntervalloShow"},
+        {"caFullscreen", "caMute", "caInsertTextOn", "caFlipVertical", "caFlipHorizontal"},
+        {"naShowExtraireFrame", "naShowSaveImagesFrame", "naShowDVIncrustFrame", "naShowIncrustFrame"},
+        {"caHelp", "caScript", "caOptions", "caAbout", "naQuit"}};
+    for (const auto &group : groups) {
+        if (&group != &groups.front())
+            ButtonBar->AddSeparator(8);
+        for (const char *name : group) {
+            TCustomAbstractAction *action = nullptr;
+            for (const auto &[which, list] : lists_)
+                if (!action)
+                    action = list->FindByInternalId(QLatin1String(name));
+            if (!action)
+                qFatal("The button bar's action %s is missing", name);
+            ButtonBar->AddButton(action);
+        }
+    }
+}
+
+// The bar spans the window; its four separators share what the buttons leave.
+void TShowForm::LayoutButtonBar()
+{
+    const int width = centralWidget()->width();
+    for (TKSSeparator *separator : ButtonBar->findChildren<TKSSeparator *>())
+        separator->resize(std::max(0, (width - 580) / 4), separator->height());
+    ButtonBar->setGeometry(0, 0, width, ButtonBarHeight);
 }
 
 bool TShowForm::eventFilter(QObject *watched, QEvent *event)
@@ -214,6 +301,7 @@ void TShowForm::CreatePanels()
     auto *client = new QWidget(this);
     setCentralWidget(client);
     client->installEventFilter(this);
+    CreateButtonBar(client);
     CreateTitleAndInformationBars(client);
     SaveImagesFrame = new TDossiersFrame(ActionList(L::gpal), client);
     SaveImagesFrame->hide();
@@ -282,6 +370,7 @@ void TShowForm::LayoutInformationBar()
 void TShowForm::LayoutPanels()
 {
     const QSize client = centralWidget()->size();
+    LayoutButtonBar();
     const QRect sidePanel(a_.iaLeftFrame->Value(), SidePanelTop, SidePanelWidth,
                           client.height() - ThumbnailPanelMargin);
     SaveImagesFrame->setGeometry(sidePanel);
@@ -293,7 +382,7 @@ void TShowForm::LayoutPanels()
     const int videoRight = panelLeft ? client.width() - PanelGap : sidePanel.left() - PanelGap;
     const int stripTop = panelImage->y() - NavigationStripHeight - PanelGap;
     const int videoWidth = std::max(0, videoRight - videoLeft);
-    PanelTitre->setGeometry(0, 0, client.width(), TitleBarHeight);
+    PanelTitre->setGeometry(0, TitleBarTop, client.width(), TitleBarHeight);
     EnCoursLab->setGeometry(PanelTitre->rect().adjusted(8, 0, -8, 0));
     PanelHaut->setGeometry(videoLeft, InformationBarTop, videoWidth, 2 * InformationLineHeight);
     LayoutInformationBar();

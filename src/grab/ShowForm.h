@@ -7,6 +7,7 @@
 #include "framework/KSSwitch.h"
 #include "framework/TessalyPreferences.h"
 #include "media/MediaFactory.h"
+#include "platform/shell/ScreenSaverInhibitor.h"
 
 #include <QImage>
 #include <QMainWindow>
@@ -18,6 +19,8 @@ class QLabel;
 class QLineEdit;
 class QSlider;
 class TFichierMan;
+class TKSAppliMan;
+class TKSBar;
 class TNavMan;
 class TVideoGrabSource;
 class TVideoMan;
@@ -47,7 +50,9 @@ class TShowForm : public QMainWindow
     TKSSwitch &Switch() { return switch_; }
     TCustomKSActionList &ActionList(ActionCatalogue::List which) { return *lists_.at(which); }
 
-    // The managers the window owns: navigation (the playback graph), video, media sources.
+    // The managers the window owns: the program-wide commands and pages, navigation (the playback
+    // graph), video, media sources.
+    TKSAppliMan *am;
     TNavMan *NavMan;
     TVideoMan *vidman;
     TFichierMan *ficman;
@@ -103,6 +108,7 @@ class TShowForm : public QMainWindow
     // Shows the next image, or an earlier one of the same root, or the folder, in the file manager.
     void OpenSaveFolder();
 
+    TKSBar *ButtonBar;      // the buttons at the top
     QFrame *PanelTitre;     // title bar
     QLabel *EnCoursLab;     // title bar: the video's file name
     QFrame *PanelHaut;      // information bar over the video
@@ -131,6 +137,12 @@ class TShowForm : public QMainWindow
   private:
     void CreateLists();
     void CreateManagers();
+    // Start-up once shown, the close query, the button bar and the application manager's pages.
+    void StartUp();
+    void CloseQuery();
+    void CreateButtonBar(QWidget *client);
+    void LayoutButtonBar();
+    void CreatePages();
     void ReleaseMedia();
     void ShowMediaControls(bool shown);
     void LoadPreferences(TTessalyPreferences &store);
@@ -185,4 +197,5 @@ class TShowForm : public QMainWindow
     QImage snapshot_;
     bool snapshotSaved_ = false;
     TDeinterlacer deinterlacer_;
+    ScreenSaverInhibitor screenSaver_; // held from the first showing to the window's end
 };
