@@ -334,6 +334,13 @@ void TKSAppliMan::SetAboutFrame(TAboutFrame *frame)
     link->OnCustomLinkClick = [this](const QString &target) { CloseLinkClicked(target); };
 }
 
+void TKSAppliMan::CloseSettingsAndAbout()
+{
+    for (TCheckAction *page : {caAbout_, caOptions_})
+        if (page->Checked())
+            page->SetChecked(false);
+}
+
 void TKSAppliMan::CloseLinkClicked(const QString &link)
 {
     if (link == CloseOptionsLink)

@@ -38,6 +38,8 @@ class TKSAppliMan : public TKSActionComponent
     bool OptionsCloseVisible() const { return optionsCloseVisible_; }
     void SetOptionsCloseVisible(bool visible);
     TLinkEdit *OptionsCloseLink() const;
+    // Switches the settings and about pages off (a video opening shows the video).
+    void CloseSettingsAndAbout();
     // The help and script windows, once they exist; closing one with its own close button
     // unchecks its action.
     void SetHelpForm(QWidget *form);

@@ -765,6 +765,7 @@ void TShowForm::ShowMediaControls(bool shown)
 // the steps reached.
 bool TShowForm::ficmanOpenFile(const QString &path)
 {
+    am->CloseSettingsAndAbout();
     const QString name = QFileInfo(path).fileName();
     try {
         ShowTitle(QStringLiteral("Loading ") + name, LoadingTitleColor);
