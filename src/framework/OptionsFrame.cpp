@@ -3,6 +3,7 @@
 #include "BooleanAction.h"
 #include "CheckAction.h"
 #include "CustomKSActionList.h"
+#include "FindAction.h"
 #include "IntegerAction.h"
 #include "PrefsModeChoice.h"
 #include "TessalyPreferences.h"
@@ -26,14 +27,6 @@ namespace
 constexpr int FrameWidth = 560;
 constexpr int FrameHeight = 420;
 
-template <class A> A *Find(const TCustomKSActionList &list, const char *internalId)
-{
-    auto *action = qobject_cast<A *>(list.FindByInternalId(QLatin1String(internalId)));
-    if (!action)
-        qFatal("The action %s is missing from the list %s", internalId, qPrintable(list.objectName()));
-    return action;
-}
-
 void ShowChecked(QCheckBox *box, bool on)
 {
     QSignalBlocker block(box);
@@ -51,13 +44,13 @@ void Bind(QCheckBox *box, TBooleanAction *setting)
 
 TOptionsFrame::TOptionsFrame(const TCustomKSActionList &mainList, const TCustomKSActionList &navigation,
                              TTessalyPreferences &gp, QWidget *parent)
-    : QFrame(parent), caSeekPrecision_(Find<TCheckAction>(navigation, "caSeekPrecision")),
-      iaSeekPrepos_(Find<TIntegerAction>(navigation, "iaSeekPrepos")),
-      baUsePrivateFilters_(Find<TBooleanAction>(mainList, "baUsePrivateFilters")),
-      baRAZWhenOpenFile_(Find<TBooleanAction>(mainList, "baRAZWhenOpenFile")),
-      baConfirmerImage_(Find<TBooleanAction>(mainList, "baConfirmerImage")),
-      baSauverQuandClic_(Find<TBooleanAction>(mainList, "baSauverQuandClic")),
-      waPrivateFolder_(Find<TWidestringAction>(mainList, "waPrivateFolder"))
+    : QFrame(parent), caSeekPrecision_(FindAction<TCheckAction>(navigation, "caSeekPrecision")),
+      iaSeekPrepos_(FindAction<TIntegerAction>(navigation, "iaSeekPrepos")),
+      baUsePrivateFilters_(FindAction<TBooleanAction>(mainList, "baUsePrivateFilters")),
+      baRAZWhenOpenFile_(FindAction<TBooleanAction>(mainList, "baRAZWhenOpenFile")),
+      baConfirmerImage_(FindAction<TBooleanAction>(mainList, "baConfirmerImage")),
+      baSauverQuandClic_(FindAction<TBooleanAction>(mainList, "baSauverQuandClic")),
+      waPrivateFolder_(FindAction<TWidestringAction>(mainList, "waPrivateFolder"))
 {
     setObjectName(QStringLiteral("OptionsFrame"));
     setFixedSize(FrameWidth, FrameHeight);

@@ -1,9 +1,9 @@
 #include "ShowForm.h"
 
+#include "framework/FindAction.h"
 #include "grab/AbortFlag.h"
 #include "grab/DossiersFrame.h"
 #include "grab/ExtraireFrame.h"
-#include "grab/FindAction.h"
 #include "grab/GrabSource.h"
 #include "grab/ImageName.h"
 #include "grab/SnapshotScaler.h"
