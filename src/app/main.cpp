@@ -1,4 +1,5 @@
 #include "framework/ProgramIdentity.h"
+#include "framework/SharedImages.h"
 #include "grab/ShowForm.h"
 
 #include <QApplication>
@@ -101,6 +102,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kestrin"));
     QApplication::setOrganizationName(ProgramIdentity::Maker());
+    QApplication::setWindowIcon(TSharedImages::ProgramIcon());
 
     // The switch runs the command line at the application's first activation.
     TShowForm form(ProgramFolder());

@@ -220,7 +220,7 @@ void TFichierMan::UseCurrentName(const QString &name)
 void TFichierMan::OpenLastFile(bool reopen)
 {
     ReopenLast = reopen;
-    if (!reopen)
+    if (!reopen || !ReopenOnApply)
         return;
     if (FileExists(currentName_))
         OpenName(currentName_);

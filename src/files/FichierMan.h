@@ -60,6 +60,9 @@ class TFichierMan : public TKSActionComponent
     bool Modified = false;
     // The value behind baOpenLastFile: reopen the current file at the next start.
     bool ReopenLast = false;
+    // While cleared, applying baOpenLastFile only remembers the choice: the host is about to
+    // open another file (one named on the command line) and the last one must not open first.
+    bool ReopenOnApply = true;
 
     // A new, empty file has become current.
     TEvent OnNewFile;

@@ -92,6 +92,9 @@ void TCustomAbstractAction::SetImageIndex(int index)
     if (index == imageIndex_)
         return;
     imageIndex_ = index;
+    // Menus and buttons show the image through the action's icon.
+    if (actionList_)
+        setIcon(actionList_->Images.value(index));
     if (OnImageChanged && actionList_)
         OnImageChanged(&actionList_->Images, index);
 }

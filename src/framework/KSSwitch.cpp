@@ -8,7 +8,7 @@
 
 #include <utility>
 
-TKSSwitch::TKSSwitch(QObject *owner) : QObject(owner)
+TKSSwitch::TKSSwitch(QObject *owner) : QObject(owner), CommandLine(QCoreApplication::arguments().mid(1))
 {
     if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         connect(app, &QGuiApplication::applicationStateChanged, this, &TKSSwitch::ApplicationStateChanged);
@@ -53,7 +53,7 @@ bool TKSSwitch::RunCommandLineOnce()
 {
     if (std::exchange(commandLineRan_, true))
         return false;
-    Run(QCoreApplication::arguments().mid(1));
+    Run(CommandLine);
     return true;
 }
 
@@ -76,6 +76,22 @@ void TKSSwitch::Run(const QStringList &arguments)
         MainWindow->close();
 }
 
+bool TKSSwitch::Mentions(const TCustomAbstractAction *action) const
+{
+    for (const QString &argument : CommandLine)
+        if (const QString name = SwitchName(argument); !name.isEmpty() && Find(name) == action)
+            return true;
+    return false;
+}
+
+QString TKSSwitch::SwitchName(const QString &argument)
+{
+    if (argument.isEmpty() || !QStringLiteral("+-/").contains(argument.at(0)))
+        return QString();
+    const qsizetype equals = argument.indexOf(QLatin1Char('='));
+    return (equals < 0 ? argument.mid(1) : argument.mid(1, equals - 1)).toLower();
+}
+
 void TKSSwitch::Parse(const QString &argument)
 {
     if (argument.isEmpty())
@@ -85,11 +101,10 @@ void TKSSwitch::Parse(const QString &argument)
                              : first == QLatin1Char('-') ? smMinus
                              : first == QLatin1Char('/') ? smSlash
                                                          : smBare;
-    QString name;
+    const QString name = SwitchName(argument);
     QString value = argument;
     if (mode != smBare) {
         const qsizetype equals = argument.indexOf(QLatin1Char('='));
-        name = (equals < 0 ? argument.mid(1) : argument.mid(1, equals - 1)).toLower();
         value = equals < 0 ? QString() : argument.mid(equals + 1);
     }
     if (table_.isEmpty())

@@ -40,6 +40,11 @@ class TKSSwitch : public QObject
     // at the application's first activation; does nothing while a run is executing.
     void Run(const QStringList &arguments);
 
+    // The arguments the command line runs (the program's, after its name); tests set their own.
+    QStringList CommandLine;
+    // Whether CommandLine names `action`'s switch, with any prefix and value.
+    bool Mentions(const TCustomAbstractAction *action) const;
+
     // True while the entries of a command line are being executed.
     bool Executing() const { return executing_; }
 
@@ -60,6 +65,8 @@ class TKSSwitch : public QObject
     // Runs the command line the first time it is called; false afterwards.
     bool RunCommandLineOnce();
     void Parse(const QString &argument);
+    // The lower-case switch name of an argument after "+", "-" or "/", or empty.
+    static QString SwitchName(const QString &argument);
     void ExecuteEntries();
     static void ExecuteEntry(const TActionEx &entry);
 

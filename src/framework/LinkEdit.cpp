@@ -1,6 +1,8 @@
 #include "LinkEdit.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QToolTip>
@@ -34,40 +36,53 @@ std::optional<QColor> NamedColor(const QString &name, const QPalette &palette)
     return std::nullopt;
 }
 
-// One piece of marked-up text: a run of text, or a tag with its name and argument.
+// One piece of marked-up text: a run of text, or a tag with its name and argument, and where
+// it starts and ends in the marked-up text. A run's characters map to `at`... one by one, except
+// a literal "<" kept from a broken tag, which is listed in `sources`.
 struct Piece {
     bool isTag;
     QString text; // the run, or the tag's name
     QString argument;
+    qsizetype at = 0;
+    qsizetype end = 0;
+    std::vector<qsizetype> sources; // the markup position of each character of a run
 };
 
 std::vector<Piece> Split(const QString &markup)
 {
     std::vector<Piece> pieces;
-    QString run;
+    Piece run{false, {}, {}, 0, 0, {}};
+    const auto flush = [&](qsizetype at) {
+        if (!run.text.isEmpty()) {
+            run.end = at;
+            pieces.push_back(std::exchange(run, Piece{false, {}, {}, at, at, {}}));
+        }
+        run.at = at;
+    };
     qsizetype i = 0;
     while (i < markup.size()) {
-        if (markup[i] != QLatin1Char('<')) {
-            run += markup[i++];
-            continue;
-        }
-        const qsizetype close = markup.indexOf(QLatin1Char('>'), i + 1);
-        const qsizetype inner = markup.indexOf(QLatin1Char('<'), i + 1);
+        const qsizetype close =
+            markup[i] == QLatin1Char('<') ? markup.indexOf(QLatin1Char('>'), i + 1) : qsizetype(-1);
+        const qsizetype inner = close < 0 ? -1 : markup.indexOf(QLatin1Char('<'), i + 1);
         if (close < 0 || (inner >= 0 && inner < close)) {
-            // Not a tag: the "<" is shown as it stands, and scanning goes on after it.
-            run += markup[i++];
+            // Text, or a "<" that opens no tag: shown as it stands, and scanning goes on after it.
+            run.sources.push_back(i);
+            run.text += markup[i++];
             continue;
         }
-        if (!run.isEmpty())
-            pieces.push_back({false, std::exchange(run, {}), {}});
+        flush(i);
         const QString tag = markup.mid(i + 1, close - i - 1);
         const qsizetype blank = tag.indexOf(QLatin1Char(' '));
-        pieces.push_back(
-            {true, blank < 0 ? tag : tag.left(blank), blank < 0 ? QString() : tag.mid(blank + 1).trimmed()});
+        pieces.push_back({true,
+                          blank < 0 ? tag : tag.left(blank),
+                          blank < 0 ? QString() : tag.mid(blank + 1).trimmed(),
+                          i,
+                          close + 1,
+                          {}});
         i = close + 1;
+        run.at = i;
     }
-    if (!run.isEmpty())
-        pieces.push_back({false, run, {}});
+    flush(i);
     return pieces;
 }
 
@@ -111,9 +126,30 @@ void TLinkEdit::SetRichText(const QString &text)
     Render();
 }
 
+// The style a link replaces and gives back: colour and the four style switches.
+struct LinkStyle {
+    QBrush foreground;
+    int weight;
+    bool italic, underline, strikeOut;
+
+    static LinkStyle Of(const QTextCharFormat &f)
+    {
+        return {f.foreground(), f.fontWeight(), f.fontItalic(), f.fontUnderline(), f.fontStrikeOut()};
+    }
+    void RestoreIn(QTextCharFormat &f) const
+    {
+        f.setForeground(foreground);
+        f.setFontWeight(weight);
+        f.setFontItalic(italic);
+        f.setFontUnderline(underline);
+        f.setFontStrikeOut(strikeOut);
+    }
+};
+
 void TLinkEdit::Render()
 {
     links_.clear();
+    markupPositions_.clear();
     document()->clear();
     QTextCursor cursor(document());
     const QFont base = font();
@@ -121,15 +157,17 @@ void TLinkEdit::Render()
     QTextCharFormat format;
     format.setFont(base);
     format.setForeground(baseColor);
-    QTextCharFormat beforeLink = format;
+    LinkStyle beforeLink = LinkStyle::Of(format);
     for (const Piece &p : Split(richText_)) {
         if (!p.isTag) {
             cursor.insertText(p.text, format);
+            markupPositions_.insert(markupPositions_.end(), p.sources.begin(), p.sources.end());
         } else if (Is(p, "BR")) {
             QTextBlockFormat block = cursor.blockFormat();
             block.setAlignment(BreakAlignment(p.argument, alignment()));
             cursor.setBlockFormat(block);
             cursor.insertBlock();
+            markupPositions_.push_back(p.at);
         } else if (Is(p, "B") || Is(p, "/B")) {
             format.setFontWeight(Is(p, "B") ? QFont::Bold : base.weight());
         } else if (Is(p, "I") || Is(p, "/I")) {
@@ -157,16 +195,16 @@ void TLinkEdit::Render()
             const LinkKind kind = Is(p, "URL")    ? LinkKind::Url
                                   : Is(p, "MAIL") ? LinkKind::Mail
                                                   : LinkKind::Custom;
-            beforeLink = format;
+            beforeLink = LinkStyle::Of(format);
             format.setForeground(FromBgr(kind == LinkKind::Url    ? UrlColor
                                          : kind == LinkKind::Mail ? MailColor
                                                                   : LinkColor));
             format.setFontUnderline(true);
-            format.setAnchor(true);
-            format.setAnchorHref(QStringLiteral("#%1").arg(links_.size()));
-            links_.push_back({kind, p.argument});
+            links_.push_back({kind, p.argument, p.end, richText_.size()});
         } else if (Is(p, "/URL") || Is(p, "/MAIL") || Is(p, "/LINK")) {
-            format = beforeLink;
+            beforeLink.RestoreIn(format);
+            if (!links_.empty() && links_.back().end == richText_.size())
+                links_.back().end = p.at;
         }
     }
     QTextBlockFormat last = cursor.blockFormat();
@@ -174,18 +212,41 @@ void TLinkEdit::Render()
     cursor.setBlockFormat(last);
 }
 
+qsizetype TLinkEdit::MarkupPosition(int shownPosition) const
+{
+    return shownPosition >= 0 && size_t(shownPosition) < markupPositions_.size()
+               ? markupPositions_[size_t(shownPosition)]
+               : -1;
+}
+
+int TLinkEdit::LinkAtShownPosition(int shownPosition) const
+{
+    const qsizetype at = MarkupPosition(shownPosition);
+    for (size_t i = 0; at >= 0 && i < links_.size(); ++i)
+        if (links_[i].start <= at && at < links_[i].end)
+            return int(i);
+    return -1;
+}
+
+// The character under the point: the layout gives the nearest gap between characters, which is
+// after the character when the point is in its right half.
 int TLinkEdit::LinkAt(const QPoint &viewportPos) const
 {
-    const QString href = anchorAt(viewportPos);
-    if (!href.startsWith(QLatin1Char('#')))
+    const QPoint inDocument =
+        viewportPos + QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    int position = document()->documentLayout()->hitTest(inDocument, Qt::ExactHit);
+    if (position < 0)
         return -1;
-    bool ok = false;
-    const int index = href.mid(1).toInt(&ok);
-    return ok && index >= 0 && size_t(index) < links_.size() ? index : -1;
+    QTextCursor gap(document());
+    gap.setPosition(position);
+    if (position > 0 && cursorRect(gap).left() > viewportPos.x())
+        --position;
+    return LinkAtShownPosition(position);
 }
 
 void TLinkEdit::mouseMoveEvent(QMouseEvent *event)
 {
+    QTextBrowser::mouseMoveEvent(event);
     const int index = LinkAt(event->position().toPoint());
     if (UseInternalCursor)
         viewport()->setCursor(index >= 0 ? Qt::PointingHandCursor : Qt::ArrowCursor);
@@ -202,19 +263,18 @@ void TLinkEdit::mouseMoveEvent(QMouseEvent *event)
         QToolTip::hideText();
     else
         QToolTip::showText(event->globalPosition().toPoint(), hint, this);
-    QTextBrowser::mouseMoveEvent(event);
 }
 
 void TLinkEdit::mouseReleaseEvent(QMouseEvent *event)
 {
-    const int index = LinkAt(event->position().toPoint());
-    if (index >= 0 && event->button() == Qt::LeftButton) {
-        const Link &link = links_[size_t(index)];
-        const ClickEvent &handler = link.kind == LinkKind::Url    ? OnUrlClick
-                                    : link.kind == LinkKind::Mail ? OnMailClick
-                                                                  : OnCustomLinkClick;
-        if (handler)
-            handler(link.target);
-    }
     QTextBrowser::mouseReleaseEvent(event);
+    const int index = LinkAt(event->position().toPoint());
+    if (index < 0)
+        return;
+    const Link &link = links_[size_t(index)];
+    const ClickEvent &handler = link.kind == LinkKind::Url    ? OnUrlClick
+                                : link.kind == LinkKind::Mail ? OnMailClick
+                                                              : OnCustomLinkClick;
+    if (handler)
+        handler(link.target);
 }

@@ -12,5 +12,7 @@ QString Version();
 QString Title();
 // The maker's name.
 QString Maker();
+// The date of the last update, "dd/mm/yyyy".
+QString ReleaseDate();
 
 } // namespace ProgramIdentity

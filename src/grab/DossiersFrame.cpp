@@ -1,6 +1,6 @@
 #include "DossiersFrame.h"
 
-#include "grab/FindAction.h"
+#include "framework/FindAction.h"
 #include "grab/ImageName.h"
 
 #include "framework/BooleanAction.h"

@@ -1,6 +1,6 @@
 #include "NavigationStrip.h"
 
-#include "grab/FindAction.h"
+#include "framework/FindAction.h"
 
 #include "framework/CustomAbstractAction.h"
 #include "framework/CustomKSActionList.h"

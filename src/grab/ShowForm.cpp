@@ -1,9 +1,9 @@
 #include "ShowForm.h"
 
+#include "framework/FindAction.h"
 #include "grab/AbortFlag.h"
 #include "grab/DossiersFrame.h"
 #include "grab/ExtraireFrame.h"
-#include "grab/FindAction.h"
 #include "grab/GrabLog.h"
 #include "grab/GrabSource.h"
 #include "grab/ImageName.h"
@@ -16,11 +16,17 @@
 #include "grab/VideoGrabSource.h"
 
 #include "files/FichierMan.h"
+#include "framework/AboutFrame.h"
 #include "framework/BooleanAction.h"
 #include "framework/CheckAction.h"
 #include "framework/IntegerAction.h"
+#include "framework/KSAppliMan.h"
+#include "framework/KSBar.h"
+#include "framework/KSSeparator.h"
 #include "framework/NopeAction.h"
+#include "framework/OptionsFrame.h"
 #include "framework/ProgramIdentity.h"
+#include "framework/SharedImages.h"
 #include "framework/WidestringAction.h"
 #include "media/DecoderLinks.h"
 #include "media/NavMan.h"
@@ -114,6 +120,7 @@ TShowForm::TShowForm(const QString &programFolder, RegistryStore *registry)
     CreateLists();
     LinkActions();
     CreatePanels();
+    CreatePages();
     HookNamingActions();
     HookSettingCommands();
     HookGrabActions();
@@ -138,7 +145,10 @@ void TShowForm::CreateLists()
                        L::NavMan, L::ficman, L::al_script, L::ficman_script};
     for (L which : order) {
         TCustomKSActionList *list = nullptr;
-        if (which == L::NavMan) {
+        if (which == L::am) {
+            list = am = new TKSAppliMan(this);
+            am->Loaded();
+        } else if (which == L::NavMan) {
             list = NavMan = new TNavMan(this);
             NavMan->Loaded();
         } else if (which == L::vidman) {
@@ -207,17 +217,85 @@ void TShowForm::showEvent(QShowEvent *event)
     QMainWindow::showEvent(event);
     if (!std::exchange(shownOnce_, true)) {
         videoPanel->setFocus(); // not the position field: it would stop following the picture
-        gp.LoadAtStart();
-        switch_.WindowShown();
+        StartUp();
     }
 }
 
+// Every way of closing (naQuit, the quit switch, the close box, Alt+F4) ends here.
 void TShowForm::closeEvent(QCloseEvent *event)
 {
+    CloseQuery();
     if (gp.SaveAtClosing())
         event->accept();
     else
         event->ignore();
+}
+
+// The first showing: the volume keys, the screen saver held off, then the preferences (the
+// window's bounds among them) and, at the next turn, the command line. A video the command line
+// opens is the only one opened: the last video is not reopened first.
+void TShowForm::StartUp()
+{
+    FindAction<TNopeAction>(ActionList(L::audman), "naIncVolume")
+        ->SetSecondaryShortcuts({QStringLiteral("Alt+P")});
+    screenSaver_.Inhibit("Watching a video");
+    const auto *openFile = FindAction<TCustomAbstractAction>(ActionList(L::ficman), "waOpenFile");
+    ficman->ReopenOnApply = !switch_.Mentions(openFile);
+    gp.LoadAtStart();
+    ficman->ReopenOnApply = true;
+    switch_.WindowShown();
+}
+
+// Before the preferences are saved: whatever runs stops, full screen ends and playback stops.
+// The graph itself goes with the window, so that a closing refused in the preferences dialog
+// leaves the video usable.
+void TShowForm::CloseQuery()
+{
+    a_.naAbort->Apply();
+    if (a_.caFullscreen->Checked())
+        a_.caFullscreen->SetChecked(false);
+    QCoreApplication::processEvents();
+    a_.caPlay->SetPlainChecked(false);
+    NavMan->Stop();
+}
+
+// The settings and about pages cover the window below the button bar.
+void TShowForm::CreatePages()
+{
+    am->SetWinControl(centralWidget(), TMainWindowLayout::ButtonBarHeight);
+    am->SetOptionsFrame(new TOptionsFrame(ActionList(L::gpal), ActionList(L::NavMan), gp));
+    am->SetAboutFrame(new TAboutFrame);
+}
+
+void TShowForm::CreateButtonBar(QWidget *client)
+{
+    for (const auto &[which, list] : lists_)
+        am->Images().AssignImages(*list);
+    ButtonBar = new TKSBar(client);
+    ButtonBar->setObjectName(QStringLiteral("ButtonBar"));
+    ButtonBar->SetButtonTop(2);
+    // The buttons in groups, a separator between two groups.
+    const std::vector<std::vector<const char *>> groups = {
+        {"waOpenFile", "naPasteFile", "naCloseFile"},
+        {"naGrab", "naCopy", "caIntervalloShow"},
+        {"caFullscreen", "caMute", "caInsertTextOn", "caFlipVertical", "caFlipHorizontal"},
+        {"naShowExtraireFrame", "naShowSaveImagesFrame", "naShowDVIncrustFrame", "naShowIncrustFrame"},
+        {"caHelp", "caScript", "caOptions", "caAbout", "naQuit"}};
+    for (const auto &group : groups) {
+        if (&group != &groups.front())
+            ButtonBar->AddSeparator(8);
+        for (const char *name : group)
+            ButtonBar->AddButton(FindMainAction(name));
+    }
+}
+
+// The bar spans the window; its four separators share what the buttons leave.
+void TShowForm::LayoutButtonBar()
+{
+    const int width = centralWidget()->width();
+    for (TKSSeparator *separator : ButtonBar->findChildren<TKSSeparator *>())
+        separator->resize(std::max(0, (width - 580) / 4), separator->height());
+    ButtonBar->setGeometry(layout_.buttonBar);
 }
 
 bool TShowForm::eventFilter(QObject *watched, QEvent *event)
@@ -238,6 +316,7 @@ void TShowForm::CreatePanels()
     auto *client = new QWidget(this);
     setCentralWidget(client);
     client->installEventFilter(this);
+    CreateButtonBar(client);
     CreateTitleAndInformationBars(client);
     SaveImagesFrame = new TDossiersFrame(ActionList(L::gpal), client);
     SaveImagesFrame->hide();
@@ -321,6 +400,7 @@ void TShowForm::LayoutPanels()
         std::max(TNavigationStrip::MinimumWidth, client.width() - TMainWindowLayout::VideoWidthMargin);
     layout_ = TMainWindowLayout::Compute(client, side, sliders, stripWidth);
     a_.iaLeftFrame->SetPlainValue(layout_.leftFrame);
+    LayoutButtonBar();
     for (const SidePanel &panel : sidePanels_)
         panel.frame->setGeometry(layout_.sidePanel);
     PanelTitre->setGeometry(layout_.titleBar);
@@ -441,26 +521,13 @@ void TShowForm::SetGrabSource(TGrabSource *source)
 // application pages sharing the area are put away.
 void TShowForm::ShowPanel(int panel)
 {
-    CloseApplicationPages();
+    am->CloseSettingsAndAbout(); // the pages share the panels' area
     for (int number = 1; number <= int(sidePanels_.size()); ++number) {
         const SidePanel &side = sidePanels_[size_t(number - 1)];
         side.frame->setVisible(panel == number);
         side.command->setChecked(panel == number);
         if (panel == number)
             side.frame->raise();
-    }
-}
-
-// The settings and about pages share the side panels' area: showing a panel closes them, without
-// a macro line.
-void TShowForm::CloseApplicationPages()
-{
-    for (const char *page : {"caOptions", "caAbout"}) {
-        auto *action = FindAction<TCheckAction>(ActionList(L::am), page);
-        if (action->Checked()) {
-            action->SetPlainChecked(false);
-            action->Apply();
-        }
     }
 }
 
@@ -810,6 +877,7 @@ void TShowForm::ShowMediaControls(bool shown)
 // why, on the title and in the video panel; the settings stay as they were.
 bool TShowForm::ficmanOpenFile(const QString &path)
 {
+    am->CloseSettingsAndAbout();
     const QString name = QFileInfo(path).fileName();
     try {
         ShowTitle(QStringLiteral("Loading ") + name, LoadingTitleColor);

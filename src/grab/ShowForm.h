@@ -9,6 +9,7 @@
 #include "framework/TessalyPreferences.h"
 #include "media/MediaFactory.h"
 #include "platform/core/MessageWindow.h"
+#include "platform/shell/ScreenSaverInhibitor.h"
 
 #include <QImage>
 #include <QMainWindow>
@@ -21,6 +22,8 @@ class QLineEdit;
 class QMenu;
 class QSlider;
 class TFichierMan;
+class TKSAppliMan;
+class TKSBar;
 class TNavMan;
 class TVideoGrabSource;
 class TVideoMan;
@@ -67,7 +70,9 @@ class TShowForm : public QMainWindow
     const TMainWindowLayout &Layout() const { return layout_; }
     TCustomKSActionList &ActionList(ActionCatalogue::List which) { return *lists_.at(which); }
 
-    // The managers the window owns: navigation (the playback graph), video, media sources.
+    // The managers the window owns: the program-wide commands and pages, navigation (the playback
+    // graph), video, media sources.
+    TKSAppliMan *am;
     TNavMan *NavMan;
     TVideoMan *vidman;
     TFichierMan *ficman;
@@ -123,6 +128,7 @@ class TShowForm : public QMainWindow
     // Shows the next image, or an earlier one of the same root, or the folder, in the file manager.
     void OpenSaveFolder();
 
+    TKSBar *ButtonBar;      // the buttons at the top
     QFrame *PanelTitre;     // title bar
     QLabel *EnCoursLab;     // title bar: the video's file name
     QFrame *PanelHaut;      // information bar over the video
@@ -153,6 +159,12 @@ class TShowForm : public QMainWindow
   private:
     void CreateLists();
     void CreateManagers();
+    // Start-up once shown, the close query, the button bar and the application manager's pages.
+    void StartUp();
+    void CloseQuery();
+    void CreateButtonBar(QWidget *client);
+    void LayoutButtonBar();
+    void CreatePages();
     void ReleaseMedia();
     void ShowMediaControls(bool shown);
     void ShowOpenFailure(const QString &name, const QString &reason);
@@ -182,7 +194,6 @@ class TShowForm : public QMainWindow
     void Grab();
     void Copy();
     void ShowPanel(int panel);
-    void CloseApplicationPages();
     void HookWindowActions();
     void CreateMenusAndKeys();
     void ReturnToSnapshotPosition();
@@ -226,4 +237,5 @@ class TShowForm : public QMainWindow
     QImage snapshot_;
     bool snapshotSaved_ = false;
     TDeinterlacer deinterlacer_;
+    ScreenSaverInhibitor screenSaver_; // held from the first showing to the window's end
 };

@@ -67,6 +67,8 @@ TEST(Program, CommandLineRunsAtStartAndQuitClosesTheWindow)
         {{"/quit"}, true},
         {{"/QUIT", "/n=5", "+fs", "/g"}, true},
         {{"bare", "/nosuch", "fs=1", "-quit"}, true},
+        {{"/q"}, true}, // the Quit command closes the window like the quit switch
+        {{"/n=5", "/Q", "/n=6"}, true},
         {{"/n=5", "/fs"}, false},
         {{}, false},
     };

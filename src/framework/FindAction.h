@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/CustomKSActionList.h"
+#include "CustomKSActionList.h"
 
 #include <QtGlobal>
 

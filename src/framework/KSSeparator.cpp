@@ -1,0 +1,6 @@
+#include "KSSeparator.h"
+
+TKSSeparator::TKSSeparator(QWidget *parent) : QFrame(parent)
+{
+    setFrameShape(QFrame::NoFrame);
+}

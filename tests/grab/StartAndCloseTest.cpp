@@ -1,0 +1,160 @@
+// The main window's start and end as a user meets them: shown for real on a program folder with
+// portable preferences, closed by each way there is, and started again on the same folder.
+#include "GrabWindow.h"
+
+#include "files/FichierMan.h"
+#include "framework/KSAppliMan.h"
+#include "framework/KSBar.h"
+#include "framework/RectAction.h"
+#include "support/MediaFacts.h"
+#include "support/ProcessEvents.h"
+#include "support/TestMedia.h"
+
+#include <QScreen>
+#include <QToolButton>
+
+namespace
+{
+
+class StartAndClose : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        previous = DialogService::Install(std::make_unique<AnsweringDialogs>());
+        NewFolder();
+    }
+    void TearDown() override
+    {
+        form.reset();
+        DialogService::Install(std::move(previous));
+    }
+
+    // A fresh program folder whose empty INI file chooses portable preferences.
+    void NewFolder()
+    {
+        folder = dir.filePath(QString("case%1").arg(++caseCount)) + "/";
+        ASSERT_TRUE(QDir().mkpath(folder));
+        QFile ini(folder + "Kestrin.ini");
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    }
+
+    // The program started again on the folder: a new window, given `commandLine`, shown.
+    void Start(const QStringList &commandLine = {}, const std::function<void(TShowForm &)> &beforeShow = {})
+    {
+        form.reset();
+        registry = std::make_unique<RegistryStore>(folder + "config/registry.reg");
+        form = std::make_unique<TShowForm>(folder, registry.get());
+        form->Switch().CommandLine = commandLine;
+        if (beforeShow)
+            beforeShow(*form);
+        form->show();
+        ProcessEventsFor(100);
+    }
+
+    template <class A> A &Get(const char *name, L list)
+    {
+        auto *action = dynamic_cast<A *>(form->ActionList(list).FindByInternalId(name));
+        EXPECT_NE(action, nullptr) << name;
+        return *action;
+    }
+
+    QTemporaryDir dir;
+    int caseCount = 0;
+    QString folder;
+    std::unique_ptr<RegistryStore> registry;
+    std::unique_ptr<DialogService> previous;
+    std::unique_ptr<TShowForm> form;
+};
+
+TEST_F(StartAndClose, TheFirstStartIsCentredAndAMovedWindowReopensWhereItWasLeft)
+{
+    // A window smaller than the test screen, which the platform would otherwise push onto it.
+    Start({}, [](TShowForm &f) { f.resize(600, 400); });
+    const QRect screen = form->screen()->availableGeometry();
+    const QSize size = form->size();
+    EXPECT_EQ(form->geometry(), QRect(screen.topLeft() + QPoint((screen.width() - size.width()) / 2,
+                                                                (screen.height() - size.height()) / 2),
+                                      size));
+    const QRect moved(37, 41, 900, 600);
+    form->setGeometry(moved);
+    ProcessEventsFor(20);
+    form->close();
+    EXPECT_FALSE(form->isVisible());
+
+    Start();
+    EXPECT_EQ(form->geometry(), moved);
+    EXPECT_EQ(Get<TRectAction>("raFormSave", L::am).Value(), (TRect{37, 41, 937, 641}));
+}
+
+TEST_F(StartAndClose, EveryWayOfClosingSavesThePreferences)
+{
+    const struct {
+        const char *how;
+        std::function<void(TShowForm &)> close;
+    } cases[] = {
+        {"/q", [](TShowForm &f) { f.Switch().Run({"/q"}); }},
+        {"/quit", [](TShowForm &f) { f.Switch().Run({"/quit"}); }},
+        {"close box", [](TShowForm &f) { f.close(); }},
+        {"Quit (Alt+F4)", [](TShowForm &f) { f.ActionList(L::am).FindByInternalId("naQuit")->trigger(); }},
+    };
+    int number = 40;
+    for (const auto &c : cases) {
+        NewFolder();
+        Start();
+        Get<TIntegerAction>("iaNextNum", L::gpal).SetValue(++number);
+        c.close(*form);
+        ProcessEventsFor(20);
+        EXPECT_FALSE(form->isVisible()) << c.how;
+        Start();
+        EXPECT_EQ(Get<TIntegerAction>("iaNextNum", L::gpal).Value(), number) << c.how;
+    }
+}
+
+// The last video is reopened at start, unless the command line opens one: then only that opens.
+TEST_F(StartAndClose, AVideoOnTheCommandLineOpensAloneWithoutTheLastOneFirst)
+{
+    const QString last = TestMedia::Path(MediaFacts::H264Aac.file);
+    const QString asked = TestMedia::Path(MediaFacts::Mpeg2Ps.file);
+    QStringList opened;
+    const auto recordOpening = [&opened](TShowForm &f) {
+        f.ficman->OnOpenFile = [&opened, &f](const QString &path) {
+            opened << path;
+            return f.ficmanOpenFile(path);
+        };
+    };
+    Start({"/o=" + last});
+    ASSERT_EQ(form->VideoPath(), last);
+    form->close();
+
+    Start({"/o=" + asked}, recordOpening);
+    EXPECT_EQ(opened, QStringList({asked}));
+    EXPECT_EQ(form->VideoPath(), asked);
+    form->close();
+
+    opened.clear();
+    Start({}, recordOpening);
+    EXPECT_EQ(opened, QStringList({asked}));
+}
+
+TEST_F(StartAndClose, TheButtonBarRunsItsActionsAndTheSettingsPageCoversTheWindowBelowIt)
+{
+    Start();
+    const QList<QWidget *> buttons = form->ButtonBar->Members();
+    EXPECT_EQ(buttons.size(), 24) << "20 buttons and 4 separators";
+    EXPECT_EQ(form->ButtonBar->geometry(), QRect(0, 0, form->centralWidget()->width(), 32));
+    EXPECT_EQ(buttons.last()->geometry().right() + 1, form->centralWidget()->width() - 20)
+        << "the separators share the width the buttons leave";
+    auto *options = qobject_cast<QToolButton *>(buttons[buttons.size() - 3]);
+    ASSERT_NE(options, nullptr);
+    options->click();
+    EXPECT_TRUE(Get<TCheckAction>("caOptions", L::am).Checked());
+    QWidget *page = form->am->OptionsFrame();
+    EXPECT_TRUE(page->isVisible());
+    EXPECT_EQ(page->parentWidget()->geometry().top(), 32);
+    options->click();
+    EXPECT_FALSE(page->isVisible());
+}
+
+} // namespace
