@@ -8,6 +8,7 @@
 #include "grab/ImageName.h"
 #include "grab/SnapshotScaler.h"
 #include "grab/SnapshotWriter.h"
+#include "grab/TextGauge.h"
 #include "grab/VideoGrabSource.h"
 
 #include "files/FichierMan.h"
@@ -17,9 +18,11 @@
 #include "framework/NopeAction.h"
 #include "framework/ProgramIdentity.h"
 #include "framework/WidestringAction.h"
+#include "media/AudioSource.h"
 #include "media/DecoderLinks.h"
 #include "media/NavMan.h"
 #include "media/VideoSource.h"
+#include "output/AudioMan.h"
 #include "output/VideoMan.h"
 #include "platform/shell/DesktopShell.h"
 #include "platform/shell/DialogService.h"
@@ -132,6 +135,9 @@ void TShowForm::CreateLists()
         } else if (which == L::vidman) {
             list = vidman = new TVideoMan(this);
             vidman->Loaded();
+        } else if (which == L::audman) {
+            list = audman = new TAudioMan(this);
+            audman->Loaded();
         } else if (which == L::ficman) {
             list = ficman = new TFichierMan(which, this);
             ficman->Loaded();
@@ -636,6 +642,10 @@ void TShowForm::CreateManagers()
         labFormatVideo->setToolTip(text);
     };
     vidman->OnNotifyVideoDecoder = [this](const QString &text) { labDecoderVideo->setText(text); };
+    audman->SetGrapheMan(NavMan);
+    audman->OnNotifyAudioFormat = [this](const QString &text) { labFormatAudio->setText(text); };
+    audman->OnNotifyAudioDecoder = [this](const QString &text) { labDecoderAudio->setText(text); };
+    CreateVolumeGauge();
     // The window only opens and closes videos: it makes no new file and saves none.
     ficman->ExistingOnly = true;
     for (const char *command : {"naNewFile", "naSaveFile", "waSaveFileAs"}) {
@@ -661,8 +671,37 @@ bool TShowForm::ficmanTestExtension(const QString &lowerext, const QString &)
 // The managers let go of the media on show; the graph keeps only what another stream still uses.
 void TShowForm::ReleaseMedia()
 {
+    audman->DisconnectAudio();
+    audman->ResetAudioDecoderSearch();
     vidman->DisconnectVideo(false);
     vidman->ResetDecoderSearch();
+}
+
+// The volume needle of the navigation strip; the strip's layout places it.
+void TShowForm::CreateVolumeGauge()
+{
+    VolumeGauge = new TTextGauge(navigationStrip_);
+    VolumeGauge->setObjectName(QStringLiteral("gaugeVolume"));
+    VolumeGauge->SetBorderStyle(bsNone);
+    VolumeGauge->SetForeColor(palette().color(QPalette::Dark));
+    VolumeGauge->SetGaugeKind(gkNeedle);
+    VolumeGauge->SetMaxValue(TAudioMan::MaxVolume);
+    VolumeGauge->SetAlertValue(11000);
+    VolumeGauge->SetTextKind(tkPercentDone);
+    VolumeGauge->SetCaption(QStringLiteral("%d"));
+    VolumeGauge->resize(48, 20);
+    VolumeGauge->setToolTip(
+        QStringLiteral("Volume of the sound channels.\nType + or - at the numeric keyboard to change it."));
+    audman->OnVolume = [this](int volume) { VolumeGauge->SetProgress(volume); };
+    VolumeGauge->SetProgress(audman->GetVolume());
+    SetVolumeControlsEnabled(false);
+}
+
+void TShowForm::SetVolumeControlsEnabled(bool enabled)
+{
+    VolumeGauge->setVisible(enabled);
+    for (const char *command : {"caMute", "naIncVolume", "naDecVolume"})
+        FindAction<TCustomAbstractAction>(ActionList(L::audman), command)->setEnabled(enabled);
 }
 
 void TShowForm::ShowMediaControls(bool shown)
@@ -685,25 +724,32 @@ bool TShowForm::ficmanOpenFile(const QString &path)
         QCoreApplication::processEvents();
         ReleaseMedia();
         TFileDevice *device = MediaFactory.GetDevice(path);
+        const bool audio = device && device->AudioCount() > 0 && audman->ConnectAudio(device->AudioSource(0));
         const bool video = device && device->VideoCount() > 0 && vidman->ConnectVideo(device->VideoSource(0));
         vidman->FramesNotifier().InlayWindow = vidman->Handle();
-        if (video) {
+        if (!video) // sound alone: positions come from the graph
+            NavMan->FramesNotifier = nullptr;
+        if (audio || video) {
             NavMan->RemoveUnconnectedFilters();
             NavMan->SetRange(true, -1, -1);
-            NavMan->WaitRendererSettled();
-            vidman->FramesNotifier().SetActive(true);
+            if (video)
+                NavMan->WaitRendererSettled();
+            else
+                NavMan->WaitGraphSettled();
+            vidman->FramesNotifier().SetActive(video);
         }
         NavMan->Quiet = false;
-        ShowMediaControls(video);
-        a_.caPlay->SetPlainChecked(playing && video);
-        if (playing && video)
+        ShowMediaControls(audio || video);
+        SetVolumeControlsEnabled(audio);
+        a_.caPlay->SetPlainChecked(playing && (audio || video));
+        if (playing && (audio || video))
             NavMan->Play();
         const TVideoData &data = vidman->VideoData();
         const QSize stored(std::abs(data.Width), std::abs(data.Height));
         VideoOpened(path, video,
                     SnapshotScaler::OutputSize(stored, {vidman->DisplayAspectX(), vidman->DisplayAspectY()}));
         ShowTitle(name, TitleColor);
-        return video;
+        return audio || video;
     } catch (...) {
         NavMan->Quiet = false;
         return false;
@@ -715,10 +761,13 @@ void TShowForm::ficmanCloseFile(const QString &)
     ShowTitle(QString(), TitleColor);
     a_.caPlay->SetPlainChecked(false);
     NavMan->Stop();
+    audman->DisconnectAudio();
+    audman->ResetAudioDecoderSearch();
     vidman->DisconnectVideo(true);
     vidman->ResetDecoderSearch();
     vidman->SetGraph(nullptr);
     NavMan->GraphBuilder->Clear();
     ShowMediaControls(false);
+    SetVolumeControlsEnabled(false);
     VideoClosed();
 }

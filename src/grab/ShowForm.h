@@ -17,8 +17,10 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QSlider;
+class TAudioMan;
 class TFichierMan;
 class TNavMan;
+class TTextGauge;
 class TVideoGrabSource;
 class TVideoMan;
 class RegistryStore;
@@ -47,9 +49,10 @@ class TShowForm : public QMainWindow
     TKSSwitch &Switch() { return switch_; }
     TCustomKSActionList &ActionList(ActionCatalogue::List which) { return *lists_.at(which); }
 
-    // The managers the window owns: navigation (the playback graph), video, media sources.
+    // The managers the window owns: navigation (the playback graph), video, sound, media sources.
     TNavMan *NavMan;
     TVideoMan *vidman;
+    TAudioMan *audman;
     TFichierMan *ficman;
     TMediaFactory MediaFactory;
 
@@ -114,6 +117,7 @@ class TShowForm : public QMainWindow
     QLineEdit *PositionEdit; // navigation strip: position of the picture on screen
     QSlider *PositionSlider;
     QLabel *DureeLab;                // navigation strip: length of the media
+    TTextGauge *VolumeGauge;         // navigation strip: the sound volume
     TDossiersFrame *SaveImagesFrame; // side panel 1: image settings
     TExtraireFrame *ExtraireFrame;   // side panel 2: thumbnail
     QFrame *panelImage;              // bottom bar
@@ -133,6 +137,8 @@ class TShowForm : public QMainWindow
     void CreateManagers();
     void ReleaseMedia();
     void ShowMediaControls(bool shown);
+    void CreateVolumeGauge();
+    void SetVolumeControlsEnabled(bool enabled);
     void LoadPreferences(TTessalyPreferences &store);
     void SavePreferences(TTessalyPreferences &store);
     void InKey(TTessalyPreferences &store, const QString &key,

@@ -1,0 +1,223 @@
+#include "output/AudioMan.h"
+#include "framework/CheckAction.h"
+#include "framework/IntegerAction.h"
+#include "framework/NopeAction.h"
+#include "media/AudioSource.h"
+#include "media/FrameData.h"
+#include "media/MediaFactory.h"
+#include "media/NavMan.h"
+#include "media/StreamMessages.h"
+#include "platform/graph/AudioRenderer.h"
+#include "support/MediaFacts.h"
+#include "support/ProcessEvents.h"
+#include "support/QStringPrinter.h"
+#include "support/TestMedia.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+// The main window's part in playing sound: navigation manager, media factory, audio manager.
+struct Listener {
+    TNavMan nav;
+    TMediaFactory factory;
+    TAudioMan audman;
+    QString decoder, format;
+    int shownVolume = -1;
+
+    Listener()
+    {
+        nav.Loaded();
+        audman.Loaded();
+        audman.SetGrapheMan(&nav);
+        factory.SetGrapheMan(&nav);
+        audman.OnNotifyAudioDecoder = [this](const QString &text) { decoder = text; };
+        audman.OnNotifyAudioFormat = [this](const QString &text) { format = text; };
+        audman.OnVolume = [this](int volume) { shownVolume = volume; };
+    }
+
+    // Connects the first audio stream of `path` as the main window does, paused at the start.
+    bool Open(const QString &path)
+    {
+        TFileDevice *device = factory.GetDevice(path);
+        if (!device || device->AudioCount() == 0)
+            return false;
+        audman.DisconnectAudio();
+        audman.ResetAudioDecoderSearch();
+        const bool connected = audman.ConnectAudio(device->AudioSource(0));
+        nav.RemoveUnconnectedFilters();
+        nav.SetRange(true, -1, -1);
+        nav.WaitGraphSettled();
+        return connected;
+    }
+
+    int32_t GraphAttenuation()
+    {
+        int32_t attenuation = 1;
+        EXPECT_EQ(nav.GraphBuilder->get_Volume(attenuation), S_OK);
+        return attenuation;
+    }
+
+    template <class A> A &Action(const char *name)
+    {
+        auto *action = dynamic_cast<A *>(audman.FindByInternalId(QLatin1String(name)));
+        EXPECT_NE(action, nullptr) << name;
+        return *action;
+    }
+};
+
+// Serves events until `done` holds or `ms` pass.
+template <class F> bool WaitFor(F done, int ms = 5000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return done();
+}
+
+} // namespace
+
+// The volume scale maps onto hundredths of a decibel by ln(v + 1) * 1085.73, less 10000.
+TEST(AudioMan, VolumeMapping)
+{
+    const struct {
+        int volume;
+        int32_t attenuation;
+    } cases[] = {{0, -10000},  {1, -9247}, {100, -4989}, {1000, -2499}, {3000, -1307},
+                 {5000, -752}, {10000, 0}, {-5, -10000}, {12000, 0}};
+    for (const auto &c : cases)
+        EXPECT_EQ(TAudioMan::Attenuation(c.volume), c.attenuation) << c.volume;
+}
+
+// The volume commands move by 1000 within 0..10000, and the setting follows.
+TEST(AudioMan, IncrementsStopAtBothEnds)
+{
+    Listener l;
+    auto &volume = l.Action<TIntegerAction>("iaVolume");
+    const struct {
+        int start;
+        const char *command;
+        int end;
+    } cases[] = {{9500, "naIncVolume", 10000}, {10000, "naIncVolume", 10000}, {4000, "naIncVolume", 5000},
+                 {500, "naDecVolume", 0},      {0, "naDecVolume", 0},         {4000, "naDecVolume", 3000}};
+    for (const auto &c : cases) {
+        volume.SetValue(c.start);
+        l.Action<TNopeAction>(c.command).Apply();
+        EXPECT_EQ(l.audman.GetVolume(), c.end) << c.start << " " << c.command;
+        EXPECT_EQ(volume.Value(), c.end) << c.start << " " << c.command;
+        EXPECT_EQ(l.shownVolume, c.end);
+    }
+}
+
+// Muted, a new volume shows but the graph stays silent; unmuting plays at that volume. Saving
+// while muted stores the volume, not silence.
+TEST(AudioMan, VolumeWhileMuted)
+{
+    Listener l;
+    ASSERT_TRUE(l.Open(TestMedia::Path(MediaFacts::ToneWav.file)));
+    auto &mute = l.Action<TCheckAction>("caMute");
+    auto &volume = l.Action<TIntegerAction>("iaVolume");
+    mute.SetChecked(true);
+    EXPECT_EQ(l.audman.Status(), asMuted);
+    EXPECT_EQ(l.GraphAttenuation(), -10000);
+    volume.SetValue(3000);
+    EXPECT_EQ(l.shownVolume, 3000);
+    EXPECT_EQ(l.GraphAttenuation(), -10000);
+    EXPECT_EQ(mute.Caption(), QStringLiteral("Turn sound on"));
+
+    // What saving asks of the setting first.
+    int stored = -1;
+    ASSERT_TRUE(volume.InternalBeforeSave);
+    volume.InternalBeforeSave(stored);
+    EXPECT_EQ(stored, 3000);
+
+    mute.SetChecked(false);
+    EXPECT_EQ(l.audman.Status(), asAudioOn);
+    EXPECT_EQ(l.GraphAttenuation(), -1307);
+    EXPECT_EQ(mute.Caption(), QStringLiteral("Turn sound off"));
+}
+
+// The format and decoder texts of the DV and MPEG clips, the codec's name first, and what a closed
+// stream leaves.
+TEST(AudioMan, AudioTexts)
+{
+    const struct {
+        const char *file;
+        const char *format;
+        const char *decoder;
+    } cases[] = {
+        {MediaFacts::DvPal.file, "PCM 48000Hz 16bits  stereo", "No Audio Decoder"},
+        {MediaFacts::Mpeg2Ps.file, "MPEG 48000Hz 192Kb/s stereo", "FFmpeg Audio Decoder (mp2)"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        Listener l;
+        ASSERT_TRUE(l.Open(TestMedia::Path(c.file)));
+        EXPECT_EQ(l.decoder, QString::fromUtf8(c.decoder));
+        ASSERT_TRUE(l.nav.Play());
+        EXPECT_TRUE(WaitFor([&] { return l.format == QString::fromUtf8(c.format); }))
+            << l.format.toStdString();
+        l.nav.Stop();
+        l.audman.DisconnectAudio();
+        EXPECT_EQ(l.decoder, QStringLiteral("No Audio Decoder"));
+        EXPECT_EQ(l.format, QStringLiteral("No Audio"));
+        EXPECT_EQ(l.audman.Status(), asNoAudio);
+    }
+}
+
+// AAC has two FFmpeg decoders: the next-decoder command moves to the other one, excludes the
+// first from automatic connection, and the graph comes back paused.
+TEST(AudioMan, NextDecoderMovesToTheOtherAacDecoder)
+{
+    Listener l;
+    ASSERT_TRUE(l.Open(TestMedia::Path(MediaFacts::H264Aac.file)));
+    const QString first = l.decoder;
+    ASSERT_TRUE(first.startsWith(QStringLiteral("FFmpeg Audio Decoder (aac"))) << first.toStdString();
+    bool moved = false;
+    for (int turn = 0; turn < 3 && !moved; ++turn) {
+        ASSERT_TRUE(l.audman.NextDecoderAudio());
+        moved = l.decoder != first;
+    }
+    ASSERT_TRUE(moved) << l.decoder.toStdString();
+    EXPECT_TRUE(l.decoder.startsWith(QStringLiteral("FFmpeg Audio Decoder (aac"))) << l.decoder.toStdString();
+    EXPECT_FALSE(l.audman.ExcludedDecoders().empty());
+    EXPECT_EQ(l.nav.GraphState(), 2);
+    EXPECT_EQ(l.audman.Status(), asAudioOn);
+    ASSERT_TRUE(l.nav.Play());
+    ProcessEventsFor(300);
+    EXPECT_EQ(l.nav.GraphState(), 3);
+}
+
+// Without audio the manager says so; a source is refused without a graph manager.
+TEST(AudioMan, NoAudio)
+{
+    Listener l;
+    EXPECT_FALSE(l.audman.ConnectAudio(nullptr));
+    EXPECT_EQ(l.audman.Status(), asNoAudio);
+    EXPECT_FALSE(l.audman.Connected());
+
+    TAudioMan lone;
+    lone.Loaded();
+    TFileDevice *device = l.factory.GetDevice(TestMedia::Path(MediaFacts::ToneWav.file));
+    ASSERT_NE(device, nullptr);
+    EXPECT_FALSE(lone.ConnectAudio(device->AudioSource(0)));
+    EXPECT_EQ(lone.Status(), asBadAudio);
+}
+
+// A frame record with the audio format reaches the format text; other kinds are ignored.
+TEST(AudioMan, FrameDataCarriesTheFormat)
+{
+    Listener l;
+    TframeData frame;
+    frame.AudioText = QStringLiteral("PCM 44100Hz");
+    MessageWindow::SendMessage(l.audman.Handle(), WM_FRAMEDATA, 1, reinterpret_cast<LPARAM>(&frame));
+    EXPECT_TRUE(l.format.isEmpty());
+    MessageWindow::SendMessage(l.audman.Handle(), WM_FRAMEDATA, FrameDataPosted,
+                               reinterpret_cast<LPARAM>(&frame));
+    EXPECT_EQ(l.format, QStringLiteral("PCM 44100Hz"));
+}
