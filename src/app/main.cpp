@@ -1,5 +1,6 @@
 #include "framework/ProgramIdentity.h"
 #include "grab/ShowForm.h"
+#include "platform/core/TerminationSignals.h"
 
 #include <QApplication>
 #include <QTextStream>
@@ -104,6 +105,8 @@ int main(int argc, char *argv[])
 
     // The switch runs the command line at the application's first activation.
     TShowForm form(ProgramFolder());
+    // Ctrl+C and kill close the window as its close box does, so the preferences are kept.
+    const TerminationSignals termination([&form] { form.close(); });
     form.show();
     return app.exec();
 }
