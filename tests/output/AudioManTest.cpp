@@ -7,7 +7,10 @@
 #include "media/MediaFactory.h"
 #include "media/NavMan.h"
 #include "media/StreamMessages.h"
+#include "media/VideoSource.h"
+#include "output/VideoMan.h"
 #include "platform/graph/AudioRenderer.h"
+#include "support/FfmpegFrames.h"
 #include "support/MediaFacts.h"
 #include "support/ProcessEvents.h"
 #include "support/QStringPrinter.h"
@@ -15,6 +18,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -220,4 +224,43 @@ TEST(AudioMan, FrameDataCarriesTheFormat)
     MessageWindow::SendMessage(l.audman.Handle(), WM_FRAMEDATA, FrameDataPosted,
                                reinterpret_cast<LPARAM>(&frame));
     EXPECT_EQ(l.format, QStringLiteral("PCM 44100Hz"));
+}
+
+// Played with sound, whose device is then the graph's clock, and paused: the position shown is
+// the picture on screen, as FFmpeg decodes that frame.
+TEST(AudioMan, PausedWithSoundThePositionIsThePicture)
+{
+    const QString path = TestMedia::Path(MediaFacts::H264Aac.file);
+    Listener l;
+    QWidget panel;
+    panel.resize(640, 360);
+    TVideoMan vidman;
+    vidman.Loaded();
+    vidman.SetWindow(&panel);
+    vidman.SetGrapheMan(&l.nav);
+    TFileDevice *device = l.factory.GetDevice(path);
+    ASSERT_NE(device, nullptr);
+    ASSERT_TRUE(l.audman.ConnectAudio(device->AudioSource(0)));
+    ASSERT_TRUE(vidman.ConnectVideo(device->VideoSource(0)));
+    l.nav.RemoveUnconnectedFilters();
+    l.nav.SetRange(true, -1, -1);
+    l.nav.WaitRendererSettled();
+    vidman.FramesNotifier().SetActive(true);
+    ASSERT_EQ(l.nav.GraphBuilder->SyncSource(), l.audman.Renderer()->Clock()) << "the sound leads";
+
+    ASSERT_TRUE(l.nav.Play());
+    ProcessEventsFor(1500);
+    ASSERT_TRUE(l.nav.Pause());
+    l.nav.WaitRendererSettled();
+    ProcessEventsFor(200);
+    const int64_t position = l.nav.CurrentPosition();
+    const int frame = int(position / l.nav.FrameDuration);
+    EXPECT_GT(frame, 20);
+    QImage picture;
+    ASSERT_TRUE(vidman.GrabCurrentImage(picture));
+    const auto reference = FfmpegFrames(path, frame - 1, 3, picture.size());
+    ASSERT_EQ(reference.size(), 3u);
+    const double here = MeanDifference(picture.convertToFormat(QImage::Format_RGB888), reference[1]);
+    EXPECT_LT(here, MeanDifference(picture.convertToFormat(QImage::Format_RGB888), reference[0])) << frame;
+    EXPECT_LT(here, MeanDifference(picture.convertToFormat(QImage::Format_RGB888), reference[2])) << frame;
 }
