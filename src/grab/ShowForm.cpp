@@ -694,6 +694,9 @@ void TShowForm::CreateVolumeGauge()
         QStringLiteral("Volume of the sound channels.\nType + or - at the numeric keyboard to change it."));
     audman->OnVolume = [this](int volume) { VolumeGauge->SetProgress(volume); };
     VolumeGauge->SetProgress(audman->GetVolume());
+    // Their shortcuts (numeric keypad + and -, Ctrl+M, Ctrl+F9) work anywhere in the window.
+    for (QAction *action : ActionList(L::audman).Actions())
+        addAction(action);
     SetVolumeControlsEnabled(false);
 }
 
