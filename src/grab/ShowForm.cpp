@@ -21,6 +21,7 @@
 #include "media/AudioSource.h"
 #include "media/DecoderLinks.h"
 #include "media/NavMan.h"
+#include "media/PositionText.h"
 #include "media/VideoSource.h"
 #include "output/AudioMan.h"
 #include "output/VideoMan.h"
@@ -36,6 +37,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QSlider>
+#include <QTimer>
 #include <QUrl>
 
 #include <climits>
@@ -58,6 +60,9 @@ constexpr int PanelGap = 4;
 // The active-panel values of the image settings and of the thumbnail.
 constexpr int ImageSettingsPanel = 1;
 constexpr int ThumbnailPanel = 2;
+// Sound alone has no pictures: its positions count hundredths of a second, shown ten times a second.
+constexpr int64_t SoundAloneStep = 100'000;
+constexpr int SoundPositionIntervalMs = 100;
 
 const QColor ExistingNameColor(0, 128, 0);
 const QColor NewNameColor(128, 0, 0);
@@ -645,7 +650,7 @@ void TShowForm::CreateManagers()
     audman->SetGrapheMan(NavMan);
     audman->OnNotifyAudioFormat = [this](const QString &text) { labFormatAudio->setText(text); };
     audman->OnNotifyAudioDecoder = [this](const QString &text) { labDecoderAudio->setText(text); };
-    CreateVolumeGauge();
+    CreateSoundControls();
     // The window only opens and closes videos: it makes no new file and saves none.
     ficman->ExistingOnly = true;
     for (const char *command : {"naNewFile", "naSaveFile", "waSaveFileAs"}) {
@@ -677,9 +682,15 @@ void TShowForm::ReleaseMedia()
     vidman->ResetDecoderSearch();
 }
 
-// The volume needle of the navigation strip; the strip's layout places it.
-void TShowForm::CreateVolumeGauge()
+// The volume needle of the navigation strip (the strip's layout places it), and the clock that
+// shows the position of sound alone.
+void TShowForm::CreateSoundControls()
 {
+    soundPositionTimer_ = new QTimer(this);
+    soundPositionTimer_->setInterval(SoundPositionIntervalMs);
+    connect(soundPositionTimer_, &QTimer::timeout, this, [this] {
+        NavMan->ShowFrameTime(PositionText(NavMan->CurrentPosition(), NavMan->FrameDuration));
+    });
     VolumeGauge = new TTextGauge(navigationStrip_);
     VolumeGauge->setObjectName(QStringLiteral("gaugeVolume"));
     VolumeGauge->SetBorderStyle(bsNone);
@@ -698,6 +709,19 @@ void TShowForm::CreateVolumeGauge()
     for (QAction *action : ActionList(L::audman).Actions())
         addAction(action);
     SetVolumeControlsEnabled(false);
+}
+
+// Without pictures the navigation takes the graph's own position.
+void TShowForm::FollowSoundAlone(bool on)
+{
+    if (on) {
+        NavMan->FramesNotifier = nullptr;
+        NavMan->ReReadLength();
+        NavMan->SetFrameDuration(SoundAloneStep);
+        soundPositionTimer_->start();
+    } else {
+        soundPositionTimer_->stop();
+    }
 }
 
 void TShowForm::SetVolumeControlsEnabled(bool enabled)
@@ -730,8 +754,7 @@ bool TShowForm::ficmanOpenFile(const QString &path)
         const bool audio = device && device->AudioCount() > 0 && audman->ConnectAudio(device->AudioSource(0));
         const bool video = device && device->VideoCount() > 0 && vidman->ConnectVideo(device->VideoSource(0));
         vidman->FramesNotifier().InlayWindow = vidman->Handle();
-        if (!video) // sound alone: positions come from the graph
-            NavMan->FramesNotifier = nullptr;
+        FollowSoundAlone(audio && !video);
         if (audio || video) {
             NavMan->RemoveUnconnectedFilters();
             NavMan->SetRange(true, -1, -1);
@@ -772,5 +795,6 @@ void TShowForm::ficmanCloseFile(const QString &)
     NavMan->GraphBuilder->Clear();
     ShowMediaControls(false);
     SetVolumeControlsEnabled(false);
+    FollowSoundAlone(false);
     VideoClosed();
 }

@@ -17,6 +17,7 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QSlider;
+class QTimer;
 class TAudioMan;
 class TFichierMan;
 class TNavMan;
@@ -137,8 +138,9 @@ class TShowForm : public QMainWindow
     void CreateManagers();
     void ReleaseMedia();
     void ShowMediaControls(bool shown);
-    void CreateVolumeGauge();
+    void CreateSoundControls();
     void SetVolumeControlsEnabled(bool enabled);
+    void FollowSoundAlone(bool on);
     void LoadPreferences(TTessalyPreferences &store);
     void SavePreferences(TTessalyPreferences &store);
     void InKey(TTessalyPreferences &store, const QString &key,
@@ -167,6 +169,7 @@ class TShowForm : public QMainWindow
     std::map<ActionCatalogue::List, TCustomKSActionList *> lists_;
     std::unique_ptr<TVideoGrabSource> grabSource_;
     QWidget *navigationStrip_ = nullptr;
+    QTimer *soundPositionTimer_ = nullptr; // refreshes the position while sound alone is open
     bool shownOnce_ = false;
 
     // The settings and commands the window serves, found in its lists.

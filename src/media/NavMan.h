@@ -85,6 +85,9 @@ class TNavMan : public TDVMan
     void GoToText(const QString &text);
     void SetRange(bool go, int64_t start, int64_t stop);
     void ReReadLength();
+    // Shows the position text of the picture on screen, as the frames notifier reports it; without
+    // pictures the window reports the graph's position.
+    void ShowFrameTime(const QString &text);
     void SetFrameDuration(int64_t value);
     void Redisplay();
     // Plays without a reference clock (as fast as the machine allows) when on.
@@ -112,7 +115,6 @@ class TNavMan : public TDVMan
     void SkipUnreferencedBefore(int64_t mediaTime);
     void WaitForTarget();
     void ShowSeeking(bool seeking);
-    void ShowFrameTime(const QString &text);
     void GoTo(int64_t position);
     void InitNope(const char *name, const char *caption, const char *hint, std::function<void()> handler);
     // Captions and hints as (checked, unchecked).

@@ -8,6 +8,7 @@
 #include "support/ProcessEvents.h"
 #include "support/TestMedia.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 
 namespace
@@ -49,13 +50,18 @@ TEST_F(ShowFormAudio, SoundAloneOpensAndPlays)
     EXPECT_EQ(form->labDecoderAudio->text(), QStringLiteral("No Audio Decoder")) << "PCM needs none";
     EXPECT_EQ(form->labDecoderVideo->text(), QStringLiteral("No Video Decoder"));
     EXPECT_FALSE(form->PanelHaut->isHidden());
+    EXPECT_EQ(form->DureeLab->text(), QStringLiteral("0:00:03:00")) << "hundredths of a second";
 
+    QElapsedTimer played;
+    played.start();
     Get<TCheckAction>("caPlay", L::NavMan).SetChecked(true);
     ProcessEventsFor(1200);
     EXPECT_EQ(form->labFormatAudio->text(), QStringLiteral("PCM 48000Hz 16bits  stereo"));
+    // The sound device takes a quarter of a second ahead of what is heard.
     const int64_t position = form->NavMan->CurrentPosition();
-    EXPECT_GT(position, 8'000'000) << "the position follows the sound";
-    EXPECT_LT(position, 20'000'000);
+    EXPECT_GT(position, 3'000'000) << "the position follows the sound";
+    EXPECT_LT(position, (played.elapsed() + 400) * 10'000);
+    EXPECT_EQ(form->PositionEdit->text().size(), 10) << form->PositionEdit->text().toStdString();
 
     form->ficmanCloseFile(TestMedia::Path(MediaFacts::ToneWav.file));
     EXPECT_FALSE(VolumeCommandsEnabled());
