@@ -10,6 +10,7 @@
 #include "media/VideoSource.h"
 #include "output/VideoMan.h"
 #include "platform/graph/AudioRenderer.h"
+#include "platform/graph/DecoderClasses.h"
 #include "support/FfmpegFrames.h"
 #include "support/MediaFacts.h"
 #include "support/ProcessEvents.h"
@@ -18,6 +19,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -263,4 +266,47 @@ TEST(AudioMan, PausedWithSoundThePositionIsThePicture)
     const double here = MeanDifference(picture.convertToFormat(QImage::Format_RGB888), reference[1]);
     EXPECT_LT(here, MeanDifference(picture.convertToFormat(QImage::Format_RGB888), reference[0])) << frame;
     EXPECT_LT(here, MeanDifference(picture.convertToFormat(QImage::Format_RGB888), reference[2])) << frame;
+}
+
+// A stream whose format tag lies above 4096 (FLAC's is 0xF1AC) keeps the platform's DTV-DVD audio
+// decoder out of automatic connection until the exclusions are emptied; a common tag does not.
+TEST(AudioMan, HighFormatTagsExcludeTheDtvDvdDecoder)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString flac = folder.filePath("tone_flac.mkv");
+    ASSERT_EQ(QProcess::execute("ffmpeg", {"-v", "error", "-i", TestMedia::Path(MediaFacts::ToneWav.file),
+                                           "-t", "1", "-c:a", "flac", flac}),
+              0);
+    const QString dtvDvd = QStringLiteral("{E1F1A0B8-BEEE-490D-BA7C-066C40B5E2B9}");
+    const struct {
+        QString path;
+        bool excluded;
+    } cases[] = {{flac, true}, {TestMedia::Path(MediaFacts::Mpeg2Ps.file), false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        Listener l;
+        ASSERT_TRUE(l.Open(c.path));
+        EXPECT_EQ(l.audman.ExcludedDecoders().count(dtvDvd), c.excluded ? 1u : 0u);
+        l.audman.ResetAudioDecoderSearch();
+        EXPECT_TRUE(l.audman.ExcludedDecoders().empty());
+    }
+}
+
+// A listed candidate is tried before the graph's own choice: AAC through FFmpeg's fixed-point
+// decoder, which the graph would not pick first. The choice is remembered for the stream type.
+TEST(AudioMan, CandidatesComeBeforeTheGraphsChoice)
+{
+    const QString name = QStringLiteral("FFmpeg Audio Decoder (aac_fixed)");
+    Listener l;
+    l.audman.DecoderCandidates().push_back(FilterRecs().FindOrAdd(DecoderClassId("aac_fixed"), name, false));
+    ASSERT_TRUE(l.Open(TestMedia::Path(MediaFacts::H264Aac.file)));
+    EXPECT_EQ(l.decoder, name);
+    ASSERT_TRUE(l.nav.Play());
+    EXPECT_TRUE(WaitFor([&] { return l.format.startsWith(QStringLiteral("AAC")); }))
+        << l.format.toStdString();
+    bool linked = false;
+    for (const TDecoderLink &link : AudioDecoderLinks().Links())
+        linked = linked || (link.Decoder && link.Decoder->Name == name);
+    EXPECT_TRUE(linked);
 }
