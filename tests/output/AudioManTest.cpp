@@ -19,7 +19,9 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QProcess>
+#include <QSlider>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -309,4 +311,35 @@ TEST(AudioMan, CandidatesComeBeforeTheGraphsChoice)
     for (const TDecoderLink &link : AudioDecoderLinks().Links())
         linked = linked || (link.Decoder && link.Decoder->Name == name);
     EXPECT_TRUE(linked);
+}
+
+// The slider shows the volume and sets it; the status picture follows the status, one picture
+// for each.
+TEST(AudioMan, SliderAndStatusPicture)
+{
+    Listener l;
+    QSlider slider;
+    QLabel picture;
+    l.audman.SetAudioSlider(&slider);
+    l.audman.SetAudioImage(&picture);
+    EXPECT_EQ(slider.maximum(), 10000);
+    l.Action<TIntegerAction>("iaVolume").SetValue(4200);
+    EXPECT_EQ(slider.value(), 4200);
+    slider.setValue(7300);
+    EXPECT_EQ(l.audman.GetVolume(), 7300);
+    EXPECT_EQ(l.Action<TIntegerAction>("iaVolume").Value(), 7300);
+    EXPECT_EQ(l.shownVolume, 7300);
+
+    ASSERT_TRUE(l.Open(TestMedia::Path(MediaFacts::ToneWav.file)));
+    EXPECT_EQ(picture.pixmap().toImage(),
+              TAudioMan::StatusImage(asAudioOn).convertToFormat(picture.pixmap().toImage().format()));
+    l.Action<TCheckAction>("caMute").SetChecked(true);
+    EXPECT_EQ(picture.pixmap().toImage(),
+              TAudioMan::StatusImage(asMuted).convertToFormat(picture.pixmap().toImage().format()));
+
+    const TAudioStatus all[] = {asNoAudio, asErrorAudio, asBadAudio, asMuted, asAudioOn};
+    for (TAudioStatus a : all)
+        for (TAudioStatus b : all)
+            if (a < b)
+                EXPECT_NE(TAudioMan::StatusImage(a), TAudioMan::StatusImage(b)) << a << " " << b;
 }
