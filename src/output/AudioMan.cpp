@@ -61,8 +61,8 @@ void DrawSpeaker(QPainter &p, const QColor &colour)
 
 TAudioMan::TAudioMan(QObject *owner)
     : TKSActionComponent(owner), renderer_(CreateRenderer()), source_(&TAudioSource::NoAudio()),
-      search_({AudioDecoderLinks(), QStringLiteral("KS Audio Renderer"),
-               QString::fromLatin1(NoAudioDecoderName), AudioExclusion, true}),
+      search_({AudioDecoderLinks(), QStringLiteral("KS Audio Renderer"), QString::fromLatin1(DirectAudioName),
+               AudioExclusion, true}),
       status_(renderer_ ? asNoAudio : asErrorAudio)
 {
     // The decoder links are kept under the manager's own key, after its actions.

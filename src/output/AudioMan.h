@@ -33,6 +33,8 @@ class TAudioMan : public TKSActionComponent, public GraphBuilderCallback
     using TVolumeEvent = std::function<void(int vol)>;
 
     static constexpr const char *NoAudioDecoderName = "No Audio Decoder";
+    // The stream reaches the renderer as it is.
+    static constexpr const char *DirectAudioName = "No audio decoder";
     static constexpr int MaxVolume = 10000;
     static constexpr int VolumeStep = 1000;
 

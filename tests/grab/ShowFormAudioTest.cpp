@@ -47,7 +47,7 @@ TEST_F(ShowFormAudio, SoundAloneOpensAndPlays)
     EXPECT_FALSE(form->VolumeGauge->isHidden());
     EXPECT_FALSE(Command("naGrab").isEnabled());
     EXPECT_EQ(form->audman->Status(), asAudioOn);
-    EXPECT_EQ(form->labDecoderAudio->text(), QStringLiteral("No Audio Decoder")) << "PCM needs none";
+    EXPECT_EQ(form->labDecoderAudio->text(), QStringLiteral("No audio decoder")) << "PCM needs none";
     EXPECT_EQ(form->labDecoderVideo->text(), QStringLiteral("No Video Decoder"));
     EXPECT_FALSE(form->PanelHaut->isHidden());
     EXPECT_EQ(form->DureeLab->text(), QStringLiteral("0:00:03:00")) << "hundredths of a second";

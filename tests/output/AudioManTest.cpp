@@ -160,7 +160,7 @@ TEST(AudioMan, AudioTexts)
         const char *format;
         const char *decoder;
     } cases[] = {
-        {MediaFacts::DvPal.file, "PCM 48000Hz 16bits  stereo", "No Audio Decoder"},
+        {MediaFacts::DvPal.file, "PCM 48000Hz 16bits  stereo", "No audio decoder"},
         {MediaFacts::Mpeg2Ps.file, "MPEG 48000Hz 192Kb/s stereo", "FFmpeg Audio Decoder (mp2)"},
     };
     for (const auto &c : cases) {
