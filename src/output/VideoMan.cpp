@@ -5,8 +5,6 @@
 #include "framework/ActionCatalogue.h"
 #include "framework/LinkEdit.h"
 #include "framework/NopeAction.h"
-#include "media/FilterQueries.h"
-#include "media/GraphWalks.h"
 #include "media/NavMan.h"
 #include "media/StreamMessages.h"
 #include "media/VideoSource.h"
