@@ -1,6 +1,7 @@
 #include "framework/ProgramIdentity.h"
 #include "framework/SharedImages.h"
 #include "grab/ShowForm.h"
+#include "platform/core/TerminationSignals.h"
 
 #include <QApplication>
 #include <QTextStream>
@@ -106,6 +107,8 @@ int main(int argc, char *argv[])
 
     // The switch runs the command line at the application's first activation.
     TShowForm form(ProgramFolder());
+    // Ctrl+C and kill close the window as its close box does, so the preferences are kept.
+    const TerminationSignals termination([&form] { form.close(); });
     form.show();
     return app.exec();
 }

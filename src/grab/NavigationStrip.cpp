@@ -18,7 +18,6 @@ constexpr int RowHeight = 26;
 constexpr int ButtonWidth = 26;
 constexpr int PositionEditWidth = 84;
 constexpr int DurationWidth = 72;
-constexpr int GaugeWidth = 64;
 constexpr int Gap = 4;
 
 QString TipFor(const TCustomAbstractAction *action)
@@ -133,10 +132,10 @@ void TNavigationStrip::resizeEvent(QResizeEvent *event)
 void TNavigationStrip::Layout()
 {
     const int w = width();
-    const int sliderWidth = volumeGauge_ ? w - GaugeWidth - Gap : w;
-    PositionSlider->setGeometry(0, 0, std::max(0, sliderWidth), RowHeight);
+    const QSize gauge = volumeGauge_ ? volumeGauge_->size() : QSize(-Gap, 0);
+    PositionSlider->setGeometry(0, 0, std::max(0, w - gauge.width() - Gap), RowHeight);
     if (volumeGauge_)
-        volumeGauge_->setGeometry(w - GaugeWidth, 0, GaugeWidth, RowHeight);
+        volumeGauge_->move(w - gauge.width(), (RowHeight - gauge.height()) / 2);
     // The controls row is centred; the position field on its left, the length on its right.
     QWidget *buttons[] = {ReculeTrackBtn, ReculeHighBtn,   ReculeMediumBtn, ReculeLowBtn,  PlayBtn,
                           AvanceLowBtn,   AvanceMediumBtn, AvanceHighBtn,   AvanceTrackBtn};

@@ -51,7 +51,7 @@ class TNavigationStrip : public QWidget
     TNavButton *AvanceLowBtn, *AvanceMediumBtn, *AvanceHighBtn, *AvanceTrackBtn;
     QToolButton *PlayBtn;
 
-    // Places `gauge` (owned by the strip from then on) at the end of the slider row.
+    // Places `gauge` (owned by the strip from then on) at the end of the slider row, at its own size.
     void SetVolumeGauge(QWidget *gauge);
     QWidget *VolumeGauge() const { return volumeGauge_; }
 

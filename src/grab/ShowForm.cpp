@@ -12,6 +12,7 @@
 #include "grab/NavigationStrip.h"
 #include "grab/SnapshotScaler.h"
 #include "grab/SnapshotWriter.h"
+#include "grab/TextGauge.h"
 #include "grab/TypingShortcutGuard.h"
 #include "grab/VideoGrabSource.h"
 
@@ -28,9 +29,12 @@
 #include "framework/ProgramIdentity.h"
 #include "framework/SharedImages.h"
 #include "framework/WidestringAction.h"
+#include "media/AudioSource.h"
 #include "media/DecoderLinks.h"
 #include "media/NavMan.h"
+#include "media/PositionText.h"
 #include "media/VideoSource.h"
+#include "output/AudioMan.h"
 #include "output/Plaque.h"
 #include "output/VideoMan.h"
 #include "platform/core/MessageWindow.h"
@@ -48,6 +52,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QSlider>
+#include <QTimer>
 #include <QUrl>
 
 #include <climits>
@@ -61,6 +66,9 @@ constexpr int InformationLineHeight = 14; // two lines: formats above, decoders 
 // The active-panel values of the image settings and of the thumbnail.
 constexpr int ImageSettingsPanel = 1;
 constexpr int ThumbnailPanel = 2;
+// Sound alone has no pictures: its positions count hundredths of a second, shown ten times a second.
+constexpr int64_t SoundAloneStep = 100'000;
+constexpr int SoundPositionIntervalMs = 100;
 
 const QColor ExistingNameColor(0, 128, 0);
 const QColor NewNameColor(128, 0, 0);
@@ -154,6 +162,9 @@ void TShowForm::CreateLists()
         } else if (which == L::vidman) {
             list = vidman = new TVideoMan(this);
             vidman->Loaded();
+        } else if (which == L::audman) {
+            list = audman = new TAudioMan(this);
+            audman->Loaded();
         } else if (which == L::ficman) {
             list = ficman = new TFichierMan(which, this);
             ficman->Loaded();
@@ -836,6 +847,10 @@ void TShowForm::CreateManagers()
         labFormatVideo->setToolTip(text);
     };
     vidman->OnNotifyVideoDecoder = [this](const QString &text) { labDecoderVideo->setText(text); };
+    audman->SetGrapheMan(NavMan);
+    audman->OnNotifyAudioFormat = [this](const QString &text) { labFormatAudio->setText(text); };
+    audman->OnNotifyAudioDecoder = [this](const QString &text) { labDecoderAudio->setText(text); };
+    CreateSoundControls();
     // The window only opens and closes videos: it makes no new file and saves none.
     ficman->ExistingOnly = true;
     for (const char *command : {"naNewFile", "naSaveFile", "waSaveFileAs"}) {
@@ -862,8 +877,57 @@ bool TShowForm::ficmanTestExtension(const QString &lowerext, const QString &)
 // The managers let go of the media on show; the graph keeps only what another stream still uses.
 void TShowForm::ReleaseMedia()
 {
+    audman->DisconnectAudio();
+    audman->ResetAudioDecoderSearch();
     vidman->DisconnectVideo(false);
     vidman->ResetDecoderSearch();
+}
+
+// The volume needle of the navigation strip (the strip's layout places it), and the clock that
+// shows the position of sound alone.
+void TShowForm::CreateSoundControls()
+{
+    soundPositionTimer_ = new QTimer(this);
+    soundPositionTimer_->setInterval(SoundPositionIntervalMs);
+    connect(soundPositionTimer_, &QTimer::timeout, this, [this] {
+        NavMan->ShowFrameTime(PositionText(NavMan->CurrentPosition(), NavMan->FrameDuration));
+    });
+    VolumeGauge = new TTextGauge(NavigationStrip);
+    VolumeGauge->setObjectName(QStringLiteral("gaugeVolume"));
+    VolumeGauge->SetBorderStyle(bsNone);
+    VolumeGauge->SetForeColor(palette().color(QPalette::Dark));
+    VolumeGauge->SetGaugeKind(gkNeedle);
+    VolumeGauge->SetMaxValue(TAudioMan::MaxVolume);
+    VolumeGauge->SetAlertValue(11000);
+    VolumeGauge->SetTextKind(tkPercentDone);
+    VolumeGauge->SetCaption(QStringLiteral("%d"));
+    VolumeGauge->resize(48, 20);
+    VolumeGauge->setToolTip(
+        QStringLiteral("Volume of the sound channels.\nType + or - at the numeric keyboard to change it."));
+    audman->OnVolume = [this](int volume) { VolumeGauge->SetProgress(volume); };
+    VolumeGauge->SetProgress(audman->GetVolume());
+    NavigationStrip->SetVolumeGauge(VolumeGauge);
+    SetVolumeControlsEnabled(false);
+}
+
+// Without pictures the navigation takes the graph's own position.
+void TShowForm::FollowSoundAlone(bool on)
+{
+    if (on) {
+        NavMan->FramesNotifier = nullptr;
+        NavMan->ReReadLength();
+        NavMan->SetFrameDuration(SoundAloneStep);
+        soundPositionTimer_->start();
+    } else {
+        soundPositionTimer_->stop();
+    }
+}
+
+void TShowForm::SetVolumeControlsEnabled(bool enabled)
+{
+    VolumeGauge->setVisible(enabled);
+    for (const char *command : {"caMute", "naIncVolume", "naDecVolume"})
+        FindAction<TCustomAbstractAction>(ActionList(L::audman), command)->setEnabled(enabled);
 }
 
 void TShowForm::ShowMediaControls(bool shown)
@@ -872,9 +936,10 @@ void TShowForm::ShowMediaControls(bool shown)
     NavigationStrip->setVisible(shown);
 }
 
-// Opens the video: its sources from the factory, the video stream through the video manager, the
-// navigation at its start, then the grab side renamed for it. A file that cannot be shown says
-// why, on the title and in the video panel; the settings stay as they were.
+// Opens the video: its sources from the factory, the sound through the audio manager and the
+// picture through the video manager, the navigation at its start, then the grab side renamed for
+// it. A file that can be neither shown nor heard says why, on the title and in the video panel;
+// the settings stay as they were.
 bool TShowForm::ficmanOpenFile(const QString &path)
 {
     am->CloseSettingsAndAbout();
@@ -887,28 +952,36 @@ bool TShowForm::ficmanOpenFile(const QString &path)
         QCoreApplication::processEvents();
         ReleaseMedia();
         TFileDevice *device = MediaFactory.GetDevice(path);
+        const bool hasAudio = device && device->AudioCount() > 0;
         const bool hasVideo = device && device->VideoCount() > 0;
+        const bool audio = hasAudio && audman->ConnectAudio(device->AudioSource(0));
         const bool video = hasVideo && vidman->ConnectVideo(device->VideoSource(0));
         vidman->FramesNotifier().InlayWindow = vidman->Handle();
-        if (!video) {
+        if (!audio && !video) {
             NavMan->Quiet = false;
             ShowOpenFailure(name, !QFileInfo::exists(path) ? QStringLiteral("the file does not exist")
-                                  : !hasVideo              ? QStringLiteral("no video stream found")
-                                              : QStringLiteral("the video stream cannot be decoded"));
+                                  : !hasVideo && !hasAudio ? QStringLiteral("no video or audio stream found")
+                                  : hasVideo ? QStringLiteral("the video stream cannot be decoded")
+                                             : QStringLiteral("the sound cannot be decoded"));
             return false;
         }
+        FollowSoundAlone(!video);
         NavMan->RemoveUnconnectedFilters();
         NavMan->SetRange(true, -1, -1);
-        NavMan->WaitRendererSettled();
-        vidman->FramesNotifier().SetActive(true);
+        if (video)
+            NavMan->WaitRendererSettled();
+        else
+            NavMan->WaitGraphSettled();
+        vidman->FramesNotifier().SetActive(video);
         NavMan->Quiet = false;
         ShowMediaControls(true);
+        SetVolumeControlsEnabled(audio);
         a_.caPlay->SetPlainChecked(playing);
         if (playing)
             NavMan->Play();
         const TVideoData &data = vidman->VideoData();
         const QSize stored(std::abs(data.Width), std::abs(data.Height));
-        VideoOpened(path, true,
+        VideoOpened(path, video,
                     SnapshotScaler::OutputSize(stored, {vidman->DisplayAspectX(), vidman->DisplayAspectY()}));
         ShowTitle(name, TitleColor);
         return true;
@@ -934,10 +1007,14 @@ void TShowForm::ficmanCloseFile(const QString &)
     ShowTitle(QString(), TitleColor);
     a_.caPlay->SetPlainChecked(false);
     NavMan->Stop();
+    audman->DisconnectAudio();
+    audman->ResetAudioDecoderSearch();
     vidman->DisconnectVideo(true);
     vidman->ResetDecoderSearch();
     vidman->SetGraph(nullptr);
     NavMan->GraphBuilder->Clear();
     ShowMediaControls(false);
+    SetVolumeControlsEnabled(false);
+    FollowSoundAlone(false);
     VideoClosed();
 }

@@ -21,10 +21,13 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QSlider;
+class QTimer;
+class TAudioMan;
 class TFichierMan;
 class TKSAppliMan;
 class TKSBar;
 class TNavMan;
+class TTextGauge;
 class TVideoGrabSource;
 class TVideoMan;
 class RegistryStore;
@@ -71,10 +74,11 @@ class TShowForm : public QMainWindow
     TCustomKSActionList &ActionList(ActionCatalogue::List which) { return *lists_.at(which); }
 
     // The managers the window owns: the program-wide commands and pages, navigation (the playback
-    // graph), video, media sources.
+    // graph), video, sound, media sources.
     TKSAppliMan *am;
     TNavMan *NavMan;
     TVideoMan *vidman;
+    TAudioMan *audman;
     TFichierMan *ficman;
     TMediaFactory MediaFactory;
 
@@ -142,6 +146,7 @@ class TShowForm : public QMainWindow
     QLineEdit *PositionEdit; // navigation strip: position of the picture on screen
     QSlider *PositionSlider;
     QLabel *DureeLab;                // navigation strip: length of the media
+    TTextGauge *VolumeGauge;         // navigation strip: the sound volume
     TDossiersFrame *SaveImagesFrame; // side panel 1: image settings
     TExtraireFrame *ExtraireFrame;   // side panel 2: thumbnail
     QFrame *panelImage;              // bottom bar
@@ -168,6 +173,9 @@ class TShowForm : public QMainWindow
     void ReleaseMedia();
     void ShowMediaControls(bool shown);
     void ShowOpenFailure(const QString &name, const QString &reason);
+    void CreateSoundControls();
+    void SetVolumeControlsEnabled(bool enabled);
+    void FollowSoundAlone(bool on);
     void LoadPreferences(TTessalyPreferences &store);
     void SavePreferences(TTessalyPreferences &store);
     // Loads or saves the lists in the key, then runs `below` inside it.
@@ -213,6 +221,7 @@ class TShowForm : public QMainWindow
         TNopeAction *command;
     };
     std::vector<SidePanel> sidePanels_;
+    QTimer *soundPositionTimer_ = nullptr; // refreshes the position while sound alone is open
     bool shownOnce_ = false;
 
     // The settings and commands the window serves, found in its lists.

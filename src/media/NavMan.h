@@ -87,6 +87,9 @@ class TNavMan : public TDVMan
     void GoToText(const QString &text);
     void SetRange(bool go, int64_t start, int64_t stop);
     void ReReadLength();
+    // Shows the position text of the picture on screen, as the frames notifier reports it; without
+    // pictures the window reports the graph's position.
+    void ShowFrameTime(const QString &text);
     void SetFrameDuration(int64_t value);
     void Redisplay();
     // Plays without a reference clock (as fast as the machine allows) when on.
@@ -114,7 +117,6 @@ class TNavMan : public TDVMan
     void SkipUnreferencedBefore(int64_t mediaTime);
     void WaitForTarget();
     void ShowSeeking(bool seeking);
-    void ShowFrameTime(const QString &text);
     void UpdateSliderRange();
     void GoTo(int64_t position);
     void InitNope(const char *name, const char *caption, const char *hint, std::function<void()> handler);

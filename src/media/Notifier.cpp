@@ -149,8 +149,14 @@ void TNotifier::SetDatecodeFormat(const QString &format)
 
 void TNotifier::SetAudioCodec(const QString &codec)
 {
-    const std::lock_guard lock(RecordMutex());
-    curFrame_.AudioCodec = codec;
+    {
+        const std::lock_guard lock(RecordMutex());
+        curFrame_.AudioCodec = codec;
+    }
+    // The format text was made when the stream connected, before its codec was known.
+    MediaType type;
+    if (Input()->ConnectionMediaType(type) == S_OK)
+        ReadAudioFormat(type);
 }
 
 TAcceptedTypes TNotifier::AcceptedTypes() const

@@ -5,8 +5,6 @@
 #include "framework/ActionCatalogue.h"
 #include "framework/LinkEdit.h"
 #include "framework/NopeAction.h"
-#include "media/FilterQueries.h"
-#include "media/GraphWalks.h"
 #include "media/NavMan.h"
 #include "media/StreamMessages.h"
 #include "media/VideoSource.h"
@@ -25,15 +23,15 @@ namespace
 const Guid DtvDvdDecoder = *Guid::FromString("{212690FB-83E5-4526-8FD7-74478B7939CD}");
 const Guid H264Variant = *Guid::FromString("{8D2D71CB-243F-45E3-B2D8-5FD7967EC09B}");
 
-QString GuidText(const Guid &guid)
-{
-    return QString::fromStdString(guid.ToString());
-}
-
 bool IsH264(const Guid &subtype)
 {
     const QString code = QString::fromLatin1(reinterpret_cast<const char *>(&subtype.Data1), 4).toLower();
     return code == QLatin1String("h264") || code == QLatin1String("avc1") || subtype == H264Variant;
+}
+
+std::optional<Guid> VideoExclusion(const MediaType &streamType)
+{
+    return IsH264(streamType.subtype) ? std::optional(DtvDvdDecoder) : std::nullopt;
 }
 
 // The 192 x 192 pictures of the message panel: a film frame, crossed out for "no video", with a
@@ -69,8 +67,10 @@ QImage PanelPicture(bool bad)
 } // namespace
 
 TVideoMan::TVideoMan(QObject *owner)
-    : TWindowLessMan(owner), framesNotifier_(std::make_shared<TFramesNotifier>()),
-      source_(&TVideoSource::NoVideo())
+    : TWindowLessMan(owner), source_(&TVideoSource::NoVideo()),
+      search_({VideoDecoderLinks(), QStringLiteral("KS VideoWindow"), QString::fromLatin1(NoVideoDecoderName),
+               VideoExclusion, false}),
+      framesNotifier_(std::make_shared<TFramesNotifier>())
 {
     CreateWindowControls();
 }
@@ -144,12 +144,10 @@ bool TVideoMan::ConnectSource()
         framesNotifier_->SetActive(true);
     }
     const TAcceptedTypes &types = source_->StreamTypes();
-    mediaTypeKey_ = {types.majortype, types.subtype, types.formattype};
-    preferredDecoder_ = VideoDecoderLinks().GetDecoder(mediaTypeKey_);
-    if (!ConnectChain())
+    if (!ConnectChain({types.majortype, types.subtype, types.formattype}))
         return false;
     if (OnNotifyVideoDecoder)
-        OnNotifyVideoDecoder(decoderName_);
+        OnNotifyVideoDecoder(search_.DecoderName());
     videoState_ = 1;
     source_->StreamNotifier()->SetNotifyVideo(true);
     if (auto *dv = qobject_cast<TDVMan *>(grapheMan_)) {
@@ -172,98 +170,23 @@ bool TVideoMan::ConnectSource()
     return true;
 }
 
-// The decoder search: the remembered and candidate decoders first, then the graph's own choice.
-// A stream that no decoder takes fails after one pass with the exclusions emptied.
-bool TVideoMan::ConnectChain()
+// The decoder search, then the post filter and the frames notifier in front of the renderer.
+bool TVideoMan::ConnectChain(const MediaTypeKey &key)
 {
-    bool chained = false;
-    for (int pass = 0; pass < 2 && !chained; ++pass) {
-        if (searchState_ <= 1) {
-            chained = TryNextCandidate();
-            if (chained)
-                break;
-            searchState_ = 2;
-            MediaType type;
-            if (source_->StreamNotifier()->Input()->ConnectionMediaType(type) == S_OK && IsH264(type.subtype))
-                excluded_.insert(GuidText(DtvDvdDecoder));
-        }
-        chained = IntelligentConnect();
-        if (!chained) {
-            excluded_.clear();
-            searchState_ = 1;
-        }
-    }
-    if (!chained)
+    if (!search_.Connect(SearchEnds(), key))
         return false;
-    if (postFilter_ && postFilter_->ClassId != GUID_NULL && postFilter_->ClassId != decoderClassId_)
+    // One decoding thread per core. FFmpeg's own count is one more, which keeps one more picture
+    // in flight: each seek waits for it, and it holds another frame of memory.
+    if (auto *decoder = dynamic_cast<DecoderFilter *>(search_.DecoderFilter()))
+        decoder->SetThreadCount(QThread::idealThreadCount());
+    if (postFilter_ && postFilter_->ClassId != GUID_NULL && postFilter_->ClassId != search_.DecoderClassId())
         InsertPostFilter();
     return !UseFramesNotifier || InsertFramesNotifier();
 }
 
-bool TVideoMan::TryNextCandidate()
+TDecoderSearch::Ends TVideoMan::SearchEnds() const
 {
-    if (searchState_ == 0) {
-        searchState_ = 1;
-        if (preferredDecoder_ && preferredDecoder_->ClassId != GUID_NULL && TryDecoder(preferredDecoder_))
-            return true;
-    }
-    for (++candidateIndex_; candidateIndex_ < int(DecoderCandidates.size()); ++candidateIndex_)
-        if (TryDecoder(DecoderCandidates[size_t(candidateIndex_)]))
-            return true;
-    candidateIndex_ = -1;
-    return false;
-}
-
-// Puts the record's filter between the stream and the renderer. Our graph prefers no filter
-// already added, so the two connections are made through it explicitly.
-bool TVideoMan::TryDecoder(TFilterRec *record)
-{
-    if (!record || record->ClassId == GUID_NULL)
-        return IntelligentConnect();
-    Graph &graph = *ManagerGraph();
-    FilterPtr filter = CreateFilter(*record);
-    if (!filter || FAILED(graph.AddFilter(filter, record->Name.toStdString())))
-        return false;
-    Pin *in = nullptr, *out = nullptr;
-    const CaptureGraphBuilder &pins = *grapheMan_->CaptureBuilder;
-    pins.FindPin(*filter, PINDIR_INPUT, GUID_NULL, GUID_NULL, false, 0, in);
-    pins.FindPin(*filter, PINDIR_OUTPUT, GUID_NULL, GUID_NULL, false, 0, out);
-    const bool connected = in && out && SUCCEEDED(graph.Connect(*StreamOutput(), *in)) &&
-                           SUCCEEDED(graph.Connect(*out, *RendererInput()));
-    if (!connected || !AnyPinConnected(filter.get())) {
-        RemoveBetween(Renderer().get(), source_->StreamNotifier(), graph);
-        return false;
-    }
-    NoteDecoder(record->Name, record->IsPrivate, record);
-    return true;
-}
-
-bool TVideoMan::IntelligentConnect()
-{
-    Graph &graph = *ManagerGraph();
-    if (FAILED(graph.Connect(*StreamOutput(), *RendererInput())))
-        return false;
-    Filter &first = StreamOutput()->ConnectedTo()->Owner();
-    const QString name = QString::fromStdString(first.Name());
-    NoteDecoder(name == QLatin1String("KS VideoWindow") ? QString::fromLatin1(NoVideoDecoderName) : name,
-                false, nullptr);
-    return true;
-}
-
-// The filter now fed by the stream notifier is the decoder in use; the links remember its record
-// for the stream's type.
-void TVideoMan::NoteDecoder(const QString &name, bool isPrivate, TFilterRec *record)
-{
-    decoderFilter_ = &StreamOutput()->ConnectedTo()->Owner();
-    decoderClassId_ = decoderFilter_ == Renderer().get() ? GUID_NULL : decoderFilter_->ClassId();
-    // One decoding thread per core. FFmpeg's own count is one more, which keeps one more picture
-    // in flight: each seek waits for it, and it holds another frame of memory.
-    if (auto *decoder = dynamic_cast<DecoderFilter *>(decoderFilter_))
-        decoder->SetThreadCount(QThread::idealThreadCount());
-    decoderName_ = name;
-    if (!record)
-        record = FilterRecs().FindOrAdd(decoderClassId_, name, isPrivate);
-    VideoDecoderLinks().SetDecoder(mediaTypeKey_, record);
+    return {*grapheMan_, *source_->StreamNotifier(), *Renderer()};
 }
 
 HRESULT TVideoMan::InsertFilterBefore(Filter &filter, Pin &input)
@@ -298,8 +221,8 @@ bool TVideoMan::InsertFramesNotifier()
     graph.AddFilter(framesNotifier_, "Frames Notifier");
     if (SUCCEEDED(InsertFilterBefore(*framesNotifier_, *RendererInput())))
         return true;
-    RemoveBetween(Renderer().get(), source_->StreamNotifier(), graph);
-    ExcludeDecoder(decoderClassId_);
+    search_.RemoveBetweenEnds(SearchEnds());
+    search_.Exclude(search_.DecoderClassId());
     graph.RemoveFilter(*framesNotifier_);
     return false;
 }
@@ -312,14 +235,9 @@ bool TVideoMan::InsertPostFilter()
     return SUCCEEDED(InsertFilterBefore(*filter, *RendererInput()));
 }
 
-void TVideoMan::ExcludeDecoder(const Guid &classId)
-{
-    excluded_.insert(GuidText(classId));
-}
-
 HRESULT TVideoMan::SelectedFilter(const Guid &classId)
 {
-    return excluded_.count(GuidText(classId)) ? E_FAIL : S_OK;
+    return search_.IsExcluded(classId) ? E_FAIL : S_OK;
 }
 
 bool TVideoMan::DisconnectVideo(bool showPanel)
@@ -337,10 +255,9 @@ bool TVideoMan::DisconnectVideo(bool showPanel)
             }
             if (auto *nav = qobject_cast<TNavMan *>(grapheMan_); nav && nav->ReferenceSource() == source_)
                 nav->SetReferenceSource(nullptr);
-            if (source_->StreamNotifier() &&
-                RemoveBetween(Renderer().get(), source_->StreamNotifier(), *grapheMan_->GraphBuilder))
+            if (source_->StreamNotifier() && search_.RemoveBetweenEnds(SearchEnds()))
                 source_->DisconnectFrom();
-            decoderFilter_ = nullptr;
+            search_.DecoderGone();
         } catch (...) {
         }
     }
@@ -362,9 +279,7 @@ void TVideoMan::ResetDecoderSearch()
 {
     if (source_ && source_->StreamNotifier())
         source_->StreamNotifier()->ResetNotifier();
-    excluded_.clear();
-    candidateIndex_ = -1;
-    searchState_ = 0;
+    search_.Reset();
 }
 
 bool TVideoMan::NextDecoder()
@@ -373,28 +288,14 @@ bool TVideoMan::NextDecoder()
         return false;
     try {
         TavSource *source = source_;
-        if (searchState_ == 2) {
-            ExcludeDecoder(decoderClassId_);
-            VideoDecoderLinks().Forget(mediaTypeKey_);
-        }
         framesNotifier_->SetActive(false);
-        const int state = grapheMan_->GraphState();
-        if (state != 1) {
-            rememberedState_ = state;
-            grapheMan_->GraphBuilder->Stop();
-        }
-        DisconnectVideo(false);
-        SetGraph(nullptr);
-        SetGraph(grapheMan_->GraphBuilder);
-        grapheMan_->RemoveUnconnectedFilters();
-        const bool connected = ConnectVideo(source);
-        if (connected) {
-            grapheMan_->GraphBuilder->Run();
-            if (rememberedState_ != 3)
-                grapheMan_->GraphBuilder->Pause();
-            grapheMan_->WaitGraphSettled();
-        }
-        return connected;
+        return search_.CycleDecoder(*grapheMan_, [this, source] {
+            DisconnectVideo(false);
+            SetGraph(nullptr);
+            SetGraph(grapheMan_->GraphBuilder);
+            grapheMan_->RemoveUnconnectedFilters();
+            return ConnectVideo(source);
+        });
     } catch (...) {
         return false;
     }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "media/DecoderLinks.h"
 #include "media/FramesNotifier.h"
 #include "media/VideoData.h"
+#include "output/DecoderSearch.h"
 #include "output/WindowLessMan.h"
 #include "platform/core/DateTime.h"
 #include "platform/graph/GraphBuilderCallback.h"
@@ -64,8 +64,8 @@ class TVideoMan : public TWindowLessMan, public GraphBuilderCallback
     // 0 no video, 1 video shown, 2 video present but not decodable.
     int VideoState() const { return videoState_; }
     TavSource *CurrentSource() const { return source_; }
-    const QString &DecoderName() const { return decoderName_; }
-    const Guid &DecoderClassId() const { return decoderClassId_; }
+    const QString &DecoderName() const { return search_.DecoderName(); }
+    const Guid &DecoderClassId() const { return search_.DecoderClassId(); }
     const TVideoData &VideoData() const { return videoData_; }
     TFramesNotifier &FramesNotifier() const { return *framesNotifier_; }
 
@@ -74,11 +74,11 @@ class TVideoMan : public TWindowLessMan, public GraphBuilderCallback
     void ResetDecoderSearch();
     bool NextDecoder();
 
-    std::vector<TFilterRec *> DecoderCandidates;
+    std::vector<TFilterRec *> &DecoderCandidates() { return search_.Candidates; }
     void SetPostFilter(TFilterRec *record) { postFilter_ = record; }
     bool UseFramesNotifier = true;
     // Class ids (brace form) automatic connection must not choose.
-    const std::set<QString> &ExcludedDecoders() const { return excluded_; }
+    const std::set<QString> &ExcludedDecoders() const { return search_.Excluded(); }
 
     int ForcedAspect() const { return forcedAspect_; }
     // 0 from the stream, 1 4:3, 2 16:9, 3 the picture's stored size.
@@ -109,15 +109,11 @@ class TVideoMan : public TWindowLessMan, public GraphBuilderCallback
 
   private:
     bool ConnectSource();
-    bool ConnectChain();
-    bool TryNextCandidate();
-    bool TryDecoder(TFilterRec *record);
-    bool IntelligentConnect();
-    void NoteDecoder(const QString &name, bool isPrivate, TFilterRec *record);
+    bool ConnectChain(const MediaTypeKey &key);
+    TDecoderSearch::Ends SearchEnds() const;
     HRESULT InsertFilterBefore(Filter &filter, Pin &input);
     bool InsertFramesNotifier();
     bool InsertPostFilter();
-    void ExcludeDecoder(const Guid &classId);
     void ApplyAspect(const TVideoData &data);
     void NotifyFormat(const TVideoData &data);
     void ShowNoVideo();
@@ -133,18 +129,9 @@ class TVideoMan : public TWindowLessMan, public GraphBuilderCallback
     TGrapheMan *grapheMan_ = nullptr;
     TavSource *source_ = nullptr;
     int videoState_ = 0;
-    int searchState_ = 0;
-    int candidateIndex_ = -1;
-    bool searchedWithoutExclusions_ = false;
-    TFilterRec *preferredDecoder_ = nullptr;
+    TDecoderSearch search_;
     TFilterRec *postFilter_ = nullptr;
-    std::set<QString> excluded_;
-    MediaTypeKey mediaTypeKey_{};
-    Filter *decoderFilter_ = nullptr;
-    Guid decoderClassId_;
-    QString decoderName_;
     std::shared_ptr<TFramesNotifier> framesNotifier_;
-    int rememberedState_ = 0; // graph state NextDecoder returns to: 0 none, 2 paused, 3 running
 
     TVideoData videoData_;
     int forcedAspect_ = 0;

@@ -43,6 +43,9 @@ class SdlOutput final : public AudioOutput
 
     static std::unique_ptr<AudioOutput> TryOpen(const WAVEFORMATEX &f)
     {
+        // SDL would otherwise take SIGINT and SIGTERM for its event queue, which nobody reads
+        // here, and the program could no longer be stopped by them.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
             return nullptr;
         SDL_AudioSpec wanted{};

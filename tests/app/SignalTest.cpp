@@ -1,0 +1,123 @@
+// The program playing a clip with sound, ended by a signal as a user's Ctrl+C or kill would.
+#include "framework/IniPreferencesMan.h"
+#include "support/MediaFacts.h"
+#include "support/TestMedia.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstring>
+
+namespace
+{
+
+struct Played {
+    bool finished = false;
+    QProcess::ExitStatus status = QProcess::CrashExit;
+    int exitCode = -1;
+    QByteArray sound; // what SDL's disk driver wrote: 16-bit stereo at 48 kHz for the DV clip
+    QStringList ini;
+};
+
+// Runs the program on its own portable preferences, playing the PAL DV clip (a 440 Hz tone) at
+// `volume` through SDL's disk driver, and sends `signal` once a second of sound was written.
+Played PlayAndSignal(int volume, int signal)
+{
+    Played played;
+    QTemporaryDir folder;
+    EXPECT_TRUE(folder.isValid());
+    const QString program = folder.filePath("kestrin");
+    EXPECT_TRUE(QFile::copy(KESTRIN_EXECUTABLE, program));
+    QFile ini(folder.filePath("Kestrin.ini"));
+    EXPECT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.close();
+    const QString soundFile = folder.filePath("sound.raw");
+
+    QProcess run;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    environment.insert("XDG_CONFIG_HOME", folder.filePath("config"));
+    environment.insert("SDL_AUDIODRIVER", "disk");
+    environment.insert("SDL_DISKAUDIOFILE", soundFile);
+    run.setProcessEnvironment(environment);
+    run.start(program,
+              {"/o=" + TestMedia::Path(MediaFacts::DvPal.file), "+p", QString("/vol=%1").arg(volume)});
+    EXPECT_TRUE(run.waitForStarted(5000));
+    QElapsedTimer waited;
+    waited.start();
+    while (QFileInfo(soundFile).size() < 48000 * 4 && waited.elapsed() < 15000)
+        QThread::msleep(50);
+    EXPECT_GE(QFileInfo(soundFile).size(), 48000 * 4) << "a second of sound within 15 s";
+    ::kill(pid_t(run.processId()), signal);
+    played.finished = run.waitForFinished(10000);
+    if (!played.finished) {
+        run.kill();
+        run.waitForFinished(5000);
+    }
+    played.status = run.exitStatus();
+    played.exitCode = run.exitCode();
+    QFile sound(soundFile);
+    if (sound.open(QIODevice::ReadOnly))
+        played.sound = sound.readAll();
+    if (ini.open(QIODevice::ReadOnly))
+        played.ini = TIniPreferencesMan::DecodeLines(ini.readAll());
+    return played;
+}
+
+struct Tone {
+    int crossings = 0; // sign changes of the left channel over half a second of sound
+    int peak = 0;
+};
+
+Tone MeasureTone(const QByteArray &sound)
+{
+    std::vector<int16_t> samples(size_t(sound.size()) / sizeof(int16_t));
+    std::memcpy(samples.data(), sound.constData(), samples.size() * sizeof(int16_t));
+    size_t first = 0;
+    while (first < samples.size() && samples[first] == 0)
+        first += 2;
+    Tone tone;
+    const size_t end = std::min(samples.size(), first + 2 * 24000);
+    for (size_t i = first; i < end; i += 2) {
+        tone.peak = std::max(tone.peak, std::abs(int(samples[i])));
+        if (i + 2 < end && (samples[i] < 0) != (samples[i + 2] < 0))
+            ++tone.crossings;
+    }
+    return tone;
+}
+
+} // namespace
+
+// SIGINT and SIGTERM during playback end the program as its close box does: a clean exit with
+// the preferences written. The sound really played, at the volume set: 7000 is an attenuation of
+// 3.87 dB (ln(7001) * 1085.73 rounds to 9613), a gain of 0.64 against full volume.
+TEST(Signals, EndPlaybackKeepingThePreferences)
+{
+    const struct {
+        int volume;
+        int signal;
+    } cases[] = {{10000, SIGTERM}, {7000, SIGINT}};
+    int peaks[2] = {0, 0};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(cases[i].volume);
+        const Played played = PlayAndSignal(cases[i].volume, cases[i].signal);
+        ASSERT_TRUE(played.finished) << "the signal ended the program";
+        EXPECT_EQ(played.status, QProcess::NormalExit);
+        EXPECT_EQ(played.exitCode, 0);
+        EXPECT_TRUE(played.ini.contains(QString("Volume=%1").arg(cases[i].volume)));
+        EXPECT_TRUE(played.ini.contains("OpenFile=" + TestMedia::Path(MediaFacts::DvPal.file)));
+        const Tone tone = MeasureTone(played.sound);
+        EXPECT_NEAR(tone.crossings, 440, 10) << "440 Hz over half a second";
+        peaks[i] = tone.peak;
+    }
+    ASSERT_GT(peaks[0], 1000);
+    EXPECT_NEAR(double(peaks[1]) / peaks[0], 0.6405, 0.01);
+}
