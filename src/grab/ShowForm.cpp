@@ -1,11 +1,14 @@
 #include "ShowForm.h"
 
 #include "grab/AbortFlag.h"
+#include "grab/DVIncrustFrame.h"
 #include "grab/DossiersFrame.h"
 #include "grab/ExtraireFrame.h"
 #include "grab/FindAction.h"
 #include "grab/GrabSource.h"
 #include "grab/ImageName.h"
+#include "grab/IncrusterFrame.h"
+#include "grab/InlayComposer.h"
 #include "grab/SnapshotScaler.h"
 #include "grab/SnapshotWriter.h"
 #include "grab/VideoGrabSource.h"
@@ -55,6 +58,8 @@ constexpr int PanelGap = 4;
 // The active-panel values of the image settings and of the thumbnail.
 constexpr int ImageSettingsPanel = 1;
 constexpr int ThumbnailPanel = 2;
+constexpr int InlayPanel = 3;
+constexpr int DVPanel = 4;
 
 const QColor ExistingNameColor(0, 128, 0);
 const QColor NewNameColor(128, 0, 0);
@@ -108,6 +113,7 @@ TShowForm::TShowForm(const QString &programFolder, RegistryStore *registry)
     HookSettingCommands();
     HookGrabActions();
     CreateManagers();
+    CreateInlay();
 }
 
 TShowForm::~TShowForm()
@@ -219,6 +225,10 @@ void TShowForm::CreatePanels()
     SaveImagesFrame->hide();
     ExtraireFrame = new TExtraireFrame(client);
     ExtraireFrame->hide();
+    IncrusterFrame = new TIncrusterFrame(ActionList(L::gpal), ActionList(L::vidman), client);
+    IncrusterFrame->hide();
+    DVIncrustFrame = new TDVIncrustFrame(ActionList(L::gpal), client);
+    DVIncrustFrame->hide();
     videoPanel = new QWidget(client);
     videoPanel->setObjectName(QStringLiteral("videoPanel"));
     videoPanel->installEventFilter(this);
@@ -286,6 +296,8 @@ void TShowForm::LayoutPanels()
                           client.height() - ThumbnailPanelMargin);
     SaveImagesFrame->setGeometry(sidePanel);
     ExtraireFrame->setGeometry(sidePanel);
+    IncrusterFrame->setGeometry(sidePanel);
+    DVIncrustFrame->setGeometry(sidePanel);
     panelImage->setGeometry(0, client.height() - BottomBarFromBottom, client.width(), BottomBarHeight);
     // The video fills what the side panel leaves, above the navigation strip.
     const bool panelLeft = sidePanel.center().x() < client.width() / 2;
@@ -332,6 +344,8 @@ void TShowForm::LinkActions()
     a_.naCopy = FindAction<TNopeAction>(main, "naCopy");
     a_.naShowExtraireFrame = FindAction<TNopeAction>(main, "naShowExtraireFrame");
     a_.naShowSaveImagesFrame = FindAction<TNopeAction>(main, "naShowSaveImagesFrame");
+    a_.naShowIncrustFrame = FindAction<TNopeAction>(main, "naShowIncrustFrame");
+    a_.naShowDVIncrustFrame = FindAction<TNopeAction>(main, "naShowDVIncrustFrame");
     a_.naAjouterTimeStamp = FindAction<TNopeAction>(main, "naAjouterTimeStamp");
     a_.naAjouterNumero = FindAction<TNopeAction>(main, "naAjouterNumero");
     a_.naJpegExtension = FindAction<TNopeAction>(main, "naJpegExtension");
@@ -390,6 +404,8 @@ void TShowForm::HookGrabActions()
     a_.naCopy->InternalApply = [this] { Copy(); };
     a_.naShowExtraireFrame->InternalApply = [this] { a_.iaPanneauActif->SetValue(ThumbnailPanel); };
     a_.naShowSaveImagesFrame->InternalApply = [this] { a_.iaPanneauActif->SetValue(ImageSettingsPanel); };
+    a_.naShowIncrustFrame->InternalApply = [this] { a_.iaPanneauActif->SetValue(InlayPanel); };
+    a_.naShowDVIncrustFrame->InternalApply = [this] { a_.iaPanneauActif->SetValue(DVPanel); };
     a_.iaPanneauActif->InternalApply = [this](int panel) { ShowPanel(panel); };
     a_.iaForcerAspectRatio->InternalApply = [this](int mode) {
         if (source_)
@@ -410,7 +426,9 @@ void TShowForm::SetGrabSource(TGrabSource *source)
 void TShowForm::ShowPanel(int panel)
 {
     const std::pair<QWidget *, int> panels[] = {{SaveImagesFrame, ImageSettingsPanel},
-                                                {ExtraireFrame, ThumbnailPanel}};
+                                                {ExtraireFrame, ThumbnailPanel},
+                                                {IncrusterFrame, InlayPanel},
+                                                {DVIncrustFrame, DVPanel}};
     for (const auto &[widget, number] : panels) {
         widget->setVisible(panel == number);
         if (panel == number)
@@ -678,6 +696,7 @@ bool TShowForm::ficmanOpenFile(const QString &path)
 {
     const QString name = QFileInfo(path).fileName();
     try {
+        inlay_->VideoClosing();
         ShowTitle(QStringLiteral("Loading ") + name, LoadingTitleColor);
         const bool playing = a_.caPlay->Checked();
         NavMan->Quiet = true;
@@ -687,6 +706,7 @@ bool TShowForm::ficmanOpenFile(const QString &path)
         TFileDevice *device = MediaFactory.GetDevice(path);
         const bool video = device && device->VideoCount() > 0 && vidman->ConnectVideo(device->VideoSource(0));
         vidman->FramesNotifier().InlayWindow = vidman->Handle();
+        inlay_->VideoOpened(path);
         if (video) {
             NavMan->RemoveUnconnectedFilters();
             NavMan->SetRange(true, -1, -1);
@@ -712,6 +732,7 @@ bool TShowForm::ficmanOpenFile(const QString &path)
 
 void TShowForm::ficmanCloseFile(const QString &)
 {
+    inlay_->VideoClosing();
     ShowTitle(QString(), TitleColor);
     a_.caPlay->SetPlainChecked(false);
     NavMan->Stop();
@@ -721,4 +742,13 @@ void TShowForm::ficmanCloseFile(const QString &)
     NavMan->GraphBuilder->Clear();
     ShowMediaControls(false);
     VideoClosed();
+}
+
+// --- Inlay -------------------------------------------------------------------------------------
+
+void TShowForm::CreateInlay()
+{
+    inlay_ = new TInlayComposer(ActionList(L::gpal), *vidman, *NavMan, [this] { return NumberText(); }, this);
+    connect(this, &TShowForm::NumberTextChanged, inlay_, &TInlayComposer::NumberTextChanged);
+    connect(inlay_, &TInlayComposer::PanelDateChanged, DVIncrustFrame, &TDVIncrustFrame::ShowPanelDate);
 }

@@ -27,6 +27,9 @@ class TCheckAction;
 class TDossiersFrame;
 class TExtraireFrame;
 class TGrabSource;
+class TInlayComposer;
+class TIncrusterFrame;
+class TDVIncrustFrame;
 class TIntegerAction;
 class TNopeAction;
 class TWidestringAction;
@@ -116,8 +119,11 @@ class TShowForm : public QMainWindow
     QLabel *DureeLab;                // navigation strip: length of the media
     TDossiersFrame *SaveImagesFrame; // side panel 1: image settings
     TExtraireFrame *ExtraireFrame;   // side panel 2: thumbnail
+    TIncrusterFrame *IncrusterFrame; // side panel 3: inlay settings
+    TDVIncrustFrame *DVIncrustFrame; // side panel 4: DV settings
     QFrame *panelImage;              // bottom bar
     QLabel *ImageLab;                // next image name
+    TInlayComposer &Inlay() const { return *inlay_; }
 
   signals:
     // The number of the next image, as the inlay shows it, has changed.
@@ -156,6 +162,7 @@ class TShowForm : public QMainWindow
     void Copy();
     void ShowPanel(int panel);
     void ReturnToSnapshotPosition();
+    void CreateInlay();
 
     TKSSwitch switch_;
     std::map<ActionCatalogue::List, TCustomKSActionList *> lists_;
@@ -170,7 +177,8 @@ class TShowForm : public QMainWindow
             *iaImageExtension, *iaJpegCompressionQuality, *iaForcerAspectRatio, *iaPanneauActif, *iaLeftFrame;
         TBooleanAction *baLimiterLongueur, *baConfirmerImage, *baRAZWhenOpenFile, *baImageDeinterlacer,
             *baSauverQuandClic;
-        TNopeAction *naGrab, *naCopy, *naShowExtraireFrame, *naShowSaveImagesFrame, *naAjouterTimeStamp,
+        TNopeAction *naGrab, *naCopy, *naShowExtraireFrame, *naShowSaveImagesFrame, *naShowIncrustFrame,
+            *naShowDVIncrustFrame, *naAjouterTimeStamp,
             *naAjouterNumero, *naJpegExtension, *naBmpExtension, *naForcerNormal, *naForcer4x3, *naForcer16x9,
             *naForcerNative;
         TCheckAction *caIntervalloShow, *caSliders, *caFullscreen, *caPlay;
@@ -185,4 +193,5 @@ class TShowForm : public QMainWindow
     QImage snapshot_;
     bool snapshotSaved_ = false;
     TDeinterlacer deinterlacer_;
+    TInlayComposer *inlay_ = nullptr;
 };
