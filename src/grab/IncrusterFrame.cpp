@@ -146,13 +146,16 @@ QWidget *TIncrusterFrame::CreatePatternBox(const TCustomKSActionList &main)
                               "naInsertTimecode",  "naInsertSysdateTime", "naInsertPerso"};
     int cell = 0;
     for (const char *command : commands) {
-        grid->addWidget(ActionButton(box, FindAction<QAction>(main, command)), 2 + cell / 3, cell % 3);
+        auto *button = ActionButton(box, FindAction<QAction>(main, command));
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        grid->addWidget(button, 2 + cell / 2, 1 + cell % 2);
         ++cell;
     }
-    grid->addWidget(new QLabel(QStringLiteral("Custom 1"), box), 4, 0);
-    grid->addWidget(edPerso1, 4, 1, 1, 2);
-    grid->addWidget(new QLabel(QStringLiteral("Custom 2"), box), 5, 0);
-    grid->addWidget(edPerso2, 5, 1, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Insert"), box), 2, 0);
+    grid->addWidget(new QLabel(QStringLiteral("Custom 1"), box), 5, 0);
+    grid->addWidget(edPerso1, 5, 1, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Custom 2"), box), 6, 0);
+    grid->addWidget(edPerso2, 6, 1, 1, 2);
     return box;
 }
 
@@ -163,6 +166,7 @@ QWidget *TIncrusterFrame::CreateFontBox(const TCustomKSActionList &)
     cbFontName = new QFontComboBox(box);
     cbFontSize = new QComboBox(box);
     cbFontSize->setEditable(true);
+    cbFontSize->setMinimumContentsLength(4);
     cbFontSize->addItem(AutoSize);
     for (int size : FontSizes)
         cbFontSize->addItem(QString::number(size));
@@ -171,8 +175,8 @@ QWidget *TIncrusterFrame::CreateFontBox(const TCustomKSActionList &)
     btnUnderline = NewButton(box, QStringLiteral("U"), true);
     btnStrikeOut = NewButton(box, QStringLiteral("S"), true);
     btnFontColor = NewButton(box, QStringLiteral("Colour"));
-    grid->addWidget(cbFontName, 0, 0, 1, 4);
-    grid->addWidget(cbFontSize, 0, 4);
+    grid->addWidget(cbFontName, 0, 0, 1, 3);
+    grid->addWidget(cbFontSize, 0, 3, 1, 2);
     grid->addWidget(btnBold, 1, 0);
     grid->addWidget(btnItalic, 1, 1);
     grid->addWidget(btnUnderline, 1, 2);

@@ -7,6 +7,9 @@
 #include "platform/core/DateTimeFormat.h"
 #include "platform/graph/MediaGuids.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace
 {
 
@@ -107,6 +110,7 @@ void TNotifier::ResetNotifier()
     curFrame_.AudioCodec.clear();
     curVideo_.SubtypeName.clear();
     ringIndex_ = 0;
+    historyCount_ = 0;
 }
 
 void TNotifier::SetActiveSwitch(std::atomic<bool> &flag, bool on)
@@ -230,6 +234,13 @@ HRESULT TNotifier::SetMediaType(PIN_DIRECTION direction, const MediaType &type)
     return S_OK;
 }
 
+HRESULT TNotifier::NewSegment(REFERENCE_TIME start, REFERENCE_TIME, double)
+{
+    const std::lock_guard lock(RecordMutex());
+    segmentStart_ = start;
+    return S_OK;
+}
+
 HRESULT TNotifier::StartStreaming()
 {
     MediaType type;
@@ -294,6 +305,7 @@ HRESULT TNotifier::Transform(Sample &sample)
         prevFrame_ = curFrame_;
         prevVideo_ = curVideo_;
         ParseSample(sample, accepted_);
+        KeepInlay(sample);
     }
     if (notifyVideo_ && VideoChanged(curVideo_, prevVideo_))
         PostVideoData();
@@ -444,6 +456,31 @@ void TNotifier::PostRingSlot(uint32_t msg, HWND window)
         *slot = curFrame_;
     }
     MessageWindow::PostMessage(window, msg, 0, reinterpret_cast<intptr_t>(slot));
+}
+
+// Under RecordMutex.
+void TNotifier::KeepInlay(const Sample &sample)
+{
+    if (!sample.HasTime())
+        return;
+    history_[size_t(historyNext_)] = {
+        segmentStart_ + sample.Start(),
+        {curFrame_.DateValid, curFrame_.TimecodeValid, curFrame_.Datecode, curFrame_.TimecodeText}};
+    historyNext_ = (historyNext_ + 1) % HistorySize;
+    historyCount_ = std::min(historyCount_ + 1, HistorySize);
+}
+
+bool TNotifier::InlayAt(int64_t time, int64_t tolerance, TIncrustDV &record) const
+{
+    const std::lock_guard lock(RecordMutex());
+    for (int back = 1; back <= historyCount_; ++back) {
+        const TimedInlay &kept = history_[size_t((historyNext_ - back + HistorySize) % HistorySize)];
+        if (std::llabs(kept.time - time) <= tolerance) {
+            record = kept.record;
+            return true;
+        }
+    }
+    return false;
 }
 
 void TNotifier::SendInlay()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "media/DecoderLinks.h"
+#include "media/FrameData.h"
 #include "media/FramesNotifier.h"
 #include "media/VideoData.h"
 #include "output/WindowLessMan.h"
@@ -123,6 +124,8 @@ class TVideoMan : public TWindowLessMan, public GraphBuilderCallback
     void ShowVideo();
     void ShowPanel(const QString &text, const QImage &picture);
     void ClearInlayValues();
+    TIncrustDV DisplayedDV(const TIncrustDV &latest) const;
+    void TakeInlayDV(const TIncrustDV &latest);
     QString ExpandPattern(const QString &pattern, const QString &dateFormat) const;
     Pin *StreamOutput() const;
     Pin *RendererInput() const;
@@ -153,6 +156,7 @@ class TVideoMan : public TWindowLessMan, public GraphBuilderCallback
     TDateTime dvDate_ = 0, sysDate_ = 0;
     QString timecode_, time_, number_, fileName_, folder_, extension_;
     double dateOffset_ = 0;
+    bool dvInlayOn_ = false; // the stream notifier sends its DV facts for the inlay
 
     QPointer<TLinkEdit> panelText_;
     QPointer<QLabel> panelPicture_;

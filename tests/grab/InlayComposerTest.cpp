@@ -135,6 +135,26 @@ TEST_F(Inlay, DatecodeCommandShowsTheRecordingDateAndTime)
     }
 }
 
+// The stream notifier reads samples ahead of the picture on show; the inlay still gives the date of
+// that picture, on both sides of the second the recording date changes.
+TEST_F(Inlay, DatecodeBelongsToThePictureOnShow)
+{
+    for (const char *file : {MediaFacts::DvPal.file, MediaFacts::DvPalType1.file}) {
+        SCOPED_TRACE(file);
+        StartCase();
+        Open(TestMedia::Path(file));
+        Text("waFormatDatecode1").SetValue("hh:nn:ss");
+        Patterns("%D", "");
+        auto &position = Get<TWidestringAction>("waStrPosition", L::NavMan);
+        for (const auto &[at, shown] :
+             {std::pair{"0:00:00:24", "15:09:26"}, std::pair{"0:00:01:00", "15:09:27"},
+              std::pair{"0:00:00:23", "15:09:26"}}) {
+            position.SetValue(at);
+            EXPECT_EQ(Line(0).Text, shown) << at;
+        }
+    }
+}
+
 // Tape without a date leaves %D empty; the commands that need DV are disabled on other video.
 TEST_F(Inlay, NoDateLeavesTheDatecodeEmpty)
 {
