@@ -257,6 +257,10 @@ TDateTime TInlayComposer::FictitiousDate()
 
 void TInlayComposer::HookTimeDifference()
 {
+    a_.caDecalageAvance->SetTrueCaption(QStringLiteral("Advanced"));
+    a_.caDecalageAvance->SetFalseCaption(QStringLiteral("Advanced"));
+    a_.caDecalageAvance->SetTrueHint(QStringLiteral("Set the shifted date and time; click for whole hours"));
+    a_.caDecalageAvance->SetFalseHint(QStringLiteral("Shift by whole hours; click to set the date and time"));
     a_.daDecalageHoraire->InternalApply = [this](double days) {
         video_.SetDateOffset(days);
         video_.ComposeInsertLines();

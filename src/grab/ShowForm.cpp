@@ -9,6 +9,7 @@
 #include "grab/ImageName.h"
 #include "grab/IncrusterFrame.h"
 #include "grab/InlayComposer.h"
+#include "grab/InlaySliders.h"
 #include "grab/SnapshotScaler.h"
 #include "grab/SnapshotWriter.h"
 #include "grab/VideoGrabSource.h"
@@ -60,6 +61,7 @@ constexpr int ImageSettingsPanel = 1;
 constexpr int ThumbnailPanel = 2;
 constexpr int InlayPanel = 3;
 constexpr int DVPanel = 4;
+constexpr int SlidersShift = 11; // the video moves left to make room for the inlay sliders
 
 const QColor ExistingNameColor(0, 128, 0);
 const QColor NewNameColor(128, 0, 0);
@@ -210,6 +212,8 @@ bool TShowForm::eventFilter(QObject *watched, QEvent *event)
         OpenSaveFolder();
     else if ((watched == PanelTitre || watched == EnCoursLab) && IsLeftClick(event) && !videoPath_.isEmpty())
         DesktopShell::RevealInFileManager(videoPath_);
+    else if (watched == videoPanel && IsLeft(event, QEvent::MouseButtonPress) && a_.caSliders->Checked())
+        sliders_->PlaceAnchor(static_cast<QMouseEvent *>(event)->position().toPoint(), vidman->WindowRect().ToQRect());
     else if (watched == videoPanel && IsLeft(event, QEvent::MouseButtonPress))
         ClickOnVideo();
     return QMainWindow::eventFilter(watched, event);
@@ -311,6 +315,7 @@ void TShowForm::LayoutPanels()
     LayoutInformationBar();
     const int videoTop = PanelHaut->geometry().bottom() + 1 + PanelGap;
     videoPanel->setGeometry(videoLeft, videoTop, videoWidth, std::max(0, stripTop - PanelGap - videoTop));
+    PlaceInlaySliders();
     navigationStrip_->setGeometry(videoLeft, stripTop, videoPanel->width(), NavigationStripHeight);
     PositionEdit->setGeometry(0, 2, 96, NavigationStripHeight - 4);
     DureeLab->setGeometry(navigationStrip_->width() - 88, 2, 88, NavigationStripHeight - 4);
@@ -751,4 +756,25 @@ void TShowForm::CreateInlay()
     inlay_ = new TInlayComposer(ActionList(L::gpal), *vidman, *NavMan, [this] { return NumberText(); }, this);
     connect(this, &TShowForm::NumberTextChanged, inlay_, &TInlayComposer::NumberTextChanged);
     connect(inlay_, &TInlayComposer::PanelDateChanged, DVIncrustFrame, &TDVIncrustFrame::ShowPanelDate);
+    sliders_ = new TInlaySliders(ActionList(L::vidman), centralWidget());
+    a_.caSliders->InternalTrueApply = [this] { ShowInlaySliders(true); };
+    a_.caSliders->InternalFalseApply = [this] { ShowInlaySliders(false); };
+}
+
+// The sliders take the navigation strip's turn and switch the inlay on.
+void TShowForm::ShowInlaySliders(bool shown)
+{
+    sliders_->SetVisible(shown);
+    navigationStrip_->setVisible(!shown && videoStream_);
+    if (shown)
+        FindAction<TCheckAction>(ActionList(L::vidman), "caInsertTextOn")->SetChecked(true);
+    LayoutPanels();
+}
+
+void TShowForm::PlaceInlaySliders()
+{
+    if (!sliders_ || !a_.caSliders->Checked())
+        return;
+    videoPanel->move(videoPanel->x() - SlidersShift, videoPanel->y());
+    sliders_->Place(vidman->WindowRect().ToQRect().translated(videoPanel->pos()));
 }

@@ -28,6 +28,7 @@ class TDossiersFrame;
 class TExtraireFrame;
 class TGrabSource;
 class TInlayComposer;
+class TInlaySliders;
 class TIncrusterFrame;
 class TDVIncrustFrame;
 class TIntegerAction;
@@ -124,6 +125,7 @@ class TShowForm : public QMainWindow
     QFrame *panelImage;              // bottom bar
     QLabel *ImageLab;                // next image name
     TInlayComposer &Inlay() const { return *inlay_; }
+    TInlaySliders &InlaySliders() const { return *sliders_; }
 
   signals:
     // The number of the next image, as the inlay shows it, has changed.
@@ -163,6 +165,8 @@ class TShowForm : public QMainWindow
     void ShowPanel(int panel);
     void ReturnToSnapshotPosition();
     void CreateInlay();
+    void ShowInlaySliders(bool shown);
+    void PlaceInlaySliders();
 
     TKSSwitch switch_;
     std::map<ActionCatalogue::List, TCustomKSActionList *> lists_;
@@ -194,4 +198,5 @@ class TShowForm : public QMainWindow
     bool snapshotSaved_ = false;
     TDeinterlacer deinterlacer_;
     TInlayComposer *inlay_ = nullptr;
+    TInlaySliders *sliders_ = nullptr;
 };

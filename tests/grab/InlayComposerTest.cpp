@@ -3,6 +3,7 @@
 #include "grab/DVIncrustFrame.h"
 #include "grab/IncrusterFrame.h"
 #include "grab/InlayComposer.h"
+#include "grab/InlaySliders.h"
 #include "grab/TimeDifference.h"
 #include "support/MediaFacts.h"
 #include "support/ProcessEvents.h"
@@ -10,6 +11,7 @@
 
 #include "framework/DoubleAction.h"
 #include "framework/FontAction.h"
+#include "framework/PointAction.h"
 #include "output/VideoMan.h"
 #include "platform/core/DateTimeFormat.h"
 
@@ -18,6 +20,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QSlider>
 #include <QSpinBox>
 #include <QToolButton>
 
@@ -308,4 +311,53 @@ TEST_F(Inlay, GrabCarriesTheInlay)
                 ++(y < anchorY - 48 ? above : around);
     EXPECT_EQ(above, 0);
     EXPECT_GT(around, 1000);
+}
+
+TEST(InlaySliders, AClickGivesTheAnchorInTenThousandthsOfThePicture)
+{
+    const QRect picture(100, 50, 400, 200);
+    const struct {
+        QPoint click, anchor;
+    } cases[] = {
+        {{100, 50}, {0, 0}},        {{500, 250}, {10000, 10000}}, {{300, 214}, {5000, 8200}},
+        {{90, 260}, {-250, 10500}}, {{499, 51}, {9975, 50}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(TInlaySliders::PositionAt(c.click, picture), c.anchor) << c.click.x() << "," << c.click.y();
+}
+
+// The sliders replace the navigation strip and switch the inlay on; they and the position setting
+// follow each other, the vertical one counting upwards; a click on the picture places the anchor.
+TEST_F(Inlay, SlidersAndClicksPlaceTheAnchor)
+{
+    Open(TestMedia::Path(MediaFacts::DvPal.file));
+    form->show();
+    auto &position = Get<TPointAction>("paInsertPosition", L::vidman);
+    auto &sliders = Check("caSliders");
+    TInlaySliders &bars = form->InlaySliders();
+    EXPECT_EQ(position.Value(), QPoint(5000, 8200)) << "the default anchor";
+    sliders.SetChecked(true);
+    EXPECT_TRUE(Check("caInsertTextOn", L::vidman).Checked());
+    EXPECT_TRUE(bars.Horizontal->isVisible());
+    EXPECT_EQ(bars.Vertical->value(), 1800);
+
+    bars.Vertical->setValue(3000);
+    bars.Horizontal->setValue(2500);
+    EXPECT_EQ(position.Value(), QPoint(2500, 7000));
+    position.SetValue(QPoint(1000, 9000));
+    EXPECT_EQ(bars.Horizontal->value(), 1000);
+    EXPECT_EQ(bars.Vertical->value(), 1000);
+
+    const QRect picture = form->vidman->WindowRect().ToQRect();
+    ASSERT_GT(picture.width(), 0);
+    const QPoint at = picture.topLeft() + QPoint(picture.width() / 4, picture.height() / 2);
+    QMouseEvent press(QEvent::MouseButtonPress, at, form->videoPanel->mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(form->videoPanel, &press);
+    EXPECT_EQ(position.Value(), TInlaySliders::PositionAt(at, picture));
+    EXPECT_TRUE(Saved().isEmpty()) << "a click places the anchor instead of grabbing";
+
+    Check("caInsertTextOn", L::vidman).SetChecked(false);
+    EXPECT_FALSE(sliders.Checked());
+    EXPECT_FALSE(bars.Horizontal->isVisible());
 }
