@@ -60,6 +60,8 @@ TInlayComposer::TInlayComposer(const TCustomKSActionList &mainList, TVideoMan &v
     HookFont();
     HookRedisplay();
     navigation_.OnDatecode = [this](const QString &) { DvDateEvent(); };
+    // The notifier reads ahead of the picture on show; the panel also follows the picture's date.
+    connect(&video_, &TVideoMan::InlayDVDateChanged, this, &TInlayComposer::DvDateEvent);
     // Pausing brings the paused picture's values back into the inlay.
     ChainHandler(FindAction<TCheckAction>(navigation_, "caPlay")->OnAfterFalseApply, [this] {
         UpdateInlaySources();
@@ -191,6 +193,7 @@ void TInlayComposer::VideoOpened(const QString &path)
     a_.waIncrustPattern1->Apply();
     a_.waIncrustPattern2->Apply();
     EnableDvCommands();
+    DvDateEvent();
 }
 
 void TInlayComposer::VideoClosing()
@@ -250,6 +253,19 @@ void TInlayComposer::EnableDvCommands()
 
 // --- DV time difference ------------------------------------------------------------------------
 
+// The notifier's latest frame, or the one of the picture on show while it still remembers it.
+TIncrustDV TInlayComposer::DisplayedDV() const
+{
+    if (!CarriesDv())
+        return {};
+    const TNotifier &notifier = *video_.CurrentSource()->StreamNotifier();
+    const TframeData latest = notifier.CurFrame();
+    TIncrustDV shown{latest.DateValid, latest.TimecodeValid, latest.Datecode, latest.TimecodeText};
+    const TFramesNotifier &frames = video_.FramesNotifier();
+    notifier.InlayAt(frames.CurrentTime, frames.FrameDuration / 2, shown);
+    return shown;
+}
+
 TDateTime TInlayComposer::FictitiousDate()
 {
     return EncodeDate(1999, 12, 31);
@@ -272,24 +288,23 @@ void TInlayComposer::HookTimeDifference()
     a_.caDecalageAvance->InternalTrueApply = [this] { a_.daDecalageHoraire->Apply(); };
 }
 
-// A new recording date arrived; while paused the panel follows the frame on show.
+// A new recording date arrived; while paused the panel follows the picture on show.
 void TInlayComposer::DvDateEvent()
 {
     if (navigation_.GraphState() == GraphPlaying)
         return;
     EnableDvCommands();
-    const bool dv = CarriesDv();
-    const TframeData frame = dv ? video_.CurrentSource()->StreamNotifier()->CurFrame() : TframeData{};
-    if (frame.DateValid) {
+    const TIncrustDV shown = DisplayedDV();
+    if (shown.DateValid) {
         int year, month, day, hour, minute, second, millisecond;
-        DecodeDate(frame.Datecode, year, month, day);
-        DecodeTime(frame.Datecode, hour, minute, second, millisecond);
+        DecodeDate(shown.Datecode, year, month, day);
+        DecodeTime(shown.Datecode, hour, minute, second, millisecond);
         panelDate_ = EncodeDate(year, month, day) + EncodeTime(hour, minute, second, 0);
     } else {
         panelDate_ = FictitiousDate();
     }
     const QString label =
-        frame.DateValid ? QStringLiteral("Date of the DV video: ") : QStringLiteral("Fictitious date: ");
+        shown.DateValid ? QStringLiteral("Date of the DV video: ") : QStringLiteral("Fictitious date: ");
     emit PanelDateChanged(panelDate_, label + FormatDateTime(QLatin1String(PanelDateFormat), panelDate_));
 }
 

@@ -44,8 +44,8 @@ class TInlayComposer : public QObject
     // The number of the next image changed; the inlay gets it while a pattern shows %N.
     void NumberTextChanged(const QString &numberText);
     // A video was opened under `path` (its video manager connected): the file name goes to the
-    // inlay while a pattern shows it, and the patterns are applied again so the sources match the
-    // new video.
+    // inlay while a pattern shows it, the patterns are applied again so the sources match the new
+    // video, and the DV commands and panel date follow it.
     void VideoOpened(const QString &path);
     // The video is closing or a new one opening: the system-time timer stops.
     void VideoClosing();
@@ -80,6 +80,7 @@ class TInlayComposer : public QObject
     void SendNumber();
     void SendFileName();
     void DvDateEvent();
+    TIncrustDV DisplayedDV() const;
     void ChangeFont(const std::function<void(TFont &)> &change);
     void ApplySubtitlePreset();
     void EnableDvCommands();

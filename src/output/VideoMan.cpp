@@ -475,10 +475,13 @@ TIncrustDV TVideoMan::DisplayedDV(const TIncrustDV &latest) const
 void TVideoMan::TakeInlayDV(const TIncrustDV &latest)
 {
     const TIncrustDV dv = DisplayedDV(latest);
+    const bool dateChanged = dv.DateValid != dvDatePresent_ || (dv.DateValid && dv.Datecode != dvDate_);
     dvDatePresent_ = dv.DateValid;
     timecodePresent_ = dv.TimecodeValid;
     dvDate_ = dv.Datecode;
     timecode_ = dv.TimecodeText;
+    if (dateChanged)
+        emit InlayDVDateChanged();
 }
 
 void TVideoMan::ClearInlayValues()

@@ -98,6 +98,11 @@ class TVideoMan : public TWindowLessMan, public GraphBuilderCallback
     // The host control; the panel matching the video state is shown on it.
     void SetWindow(QWidget *control) override;
 
+  signals:
+    // The DV recording date of the picture on show changed (or came or went) while the stream
+    // notifier sends its DV facts. UI thread.
+    void InlayDVDateChanged();
+
   protected:
     LRESULT WndProc(uint32_t msg, WPARAM wParam, LPARAM lParam) override;
     void CreateActions() override;

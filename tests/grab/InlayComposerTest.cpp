@@ -138,8 +138,8 @@ TEST_F(Inlay, DatecodeCommandShowsTheRecordingDateAndTime)
     }
 }
 
-// The stream notifier reads samples ahead of the picture on show; the inlay still gives the date of
-// that picture, on both sides of the second the recording date changes.
+// The stream notifier reads samples ahead of the picture on show; the inlay and the DV panel still
+// give the date of that picture, on both sides of the second the recording date changes.
 TEST_F(Inlay, DatecodeBelongsToThePictureOnShow)
 {
     for (const char *file : {MediaFacts::DvPal.file, MediaFacts::DvPalType1.file}) {
@@ -154,6 +154,12 @@ TEST_F(Inlay, DatecodeBelongsToThePictureOnShow)
               std::pair{"0:00:00:23", "15:09:26"}}) {
             position.SetValue(at);
             EXPECT_EQ(Line(0).Text, shown) << at;
+            ProcessEventsFor(100);
+            const TDateTime date =
+                EncodeDate(2024, 3, 14) + EncodeTime(15, 9, QString(shown).right(2).toInt(), 0);
+            EXPECT_EQ(form->DVIncrustFrame->labDvDate->text(),
+                      "Date of the DV video: " + FormatDateTime("ddddd tt", date))
+                << at;
         }
     }
 }
