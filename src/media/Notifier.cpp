@@ -238,6 +238,7 @@ HRESULT TNotifier::NewSegment(REFERENCE_TIME start, REFERENCE_TIME, double)
 {
     const std::lock_guard lock(RecordMutex());
     segmentStart_ = start;
+    ++segment_;
     return S_OK;
 }
 
@@ -465,21 +466,32 @@ void TNotifier::KeepInlay(const Sample &sample)
         return;
     history_[size_t(historyNext_)] = {
         segmentStart_ + sample.Start(),
+        segment_,
         {curFrame_.DateValid, curFrame_.TimecodeValid, curFrame_.Datecode, curFrame_.TimecodeText}};
     historyNext_ = (historyNext_ + 1) % HistorySize;
     historyCount_ = std::min(historyCount_ + 1, HistorySize);
 }
 
+// Within the current segment the first sample of a time is the picture shown for it (a damaged
+// stream may repeat a time); samples of earlier segments answer only when no current one does.
 bool TNotifier::InlayAt(int64_t time, int64_t tolerance, TIncrustDV &record) const
 {
     const std::lock_guard lock(RecordMutex());
-    for (int back = 1; back <= historyCount_; ++back) {
-        const TimedInlay &kept = history_[size_t((historyNext_ - back + HistorySize) % HistorySize)];
-        if (std::llabs(kept.time - time) <= tolerance) {
-            record = kept.record;
+    const auto kept = [this](int age) -> const TimedInlay & {
+        return history_[size_t((historyNext_ - age + HistorySize) % HistorySize)];
+    };
+    const auto take = [&](const TimedInlay &entry) {
+        if (std::llabs(entry.time - time) > tolerance)
+            return false;
+        record = entry.record;
+        return true;
+    };
+    for (int age = historyCount_; age >= 1; --age)
+        if (kept(age).segment == segment_ && take(kept(age)))
             return true;
-        }
-    }
+    for (int age = 1; age <= historyCount_; ++age)
+        if (take(kept(age)))
+            return true;
     return false;
 }
 

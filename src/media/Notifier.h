@@ -79,9 +79,10 @@ class TNotifier : public TransInPlaceFilter
     static TframeData ReadFrameData(intptr_t address);
     static TIncrustDV ReadInlay(uintptr_t address);
     // The inlay record of the sample that started within `tolerance` of `time` (a media time, as
-    // the frames notifier counts it), among the last HistorySize samples parsed; the latest such
-    // sample wins. False when none did. The pictures on show lag behind the samples parsed here,
-    // so this gives the DV facts of the picture on screen. Any thread.
+    // the frames notifier counts it), among the last HistorySize samples parsed: the first such
+    // sample of the current segment, else the latest of earlier ones. False when none did. The pictures on
+    // show lag behind the samples parsed here, so this gives the DV facts of the picture on screen. Any
+    // thread.
     bool InlayAt(int64_t time, int64_t tolerance, TIncrustDV &record) const;
 
   protected:
@@ -127,12 +128,14 @@ class TNotifier : public TransInPlaceFilter
     // The inlay records of the last samples, by media time (segment start + sample start).
     struct TimedInlay {
         int64_t time = 0;
+        int segment = 0;
         TIncrustDV record;
     };
     std::array<TimedInlay, HistorySize> history_;
     int historyCount_ = 0; // samples kept so far, at most HistorySize
     int historyNext_ = 0;
     int64_t segmentStart_ = 0;
+    int segment_ = 0; // counts new segments (seeks)
 
     // Single values written by the UI thread and read by the streaming thread.
     std::atomic<bool> dvType1_{false};
