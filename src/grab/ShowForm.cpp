@@ -213,7 +213,8 @@ bool TShowForm::eventFilter(QObject *watched, QEvent *event)
     else if ((watched == PanelTitre || watched == EnCoursLab) && IsLeftClick(event) && !videoPath_.isEmpty())
         DesktopShell::RevealInFileManager(videoPath_);
     else if (watched == videoPanel && IsLeft(event, QEvent::MouseButtonPress) && a_.caSliders->Checked())
-        sliders_->PlaceAnchor(static_cast<QMouseEvent *>(event)->position().toPoint(), vidman->WindowRect().ToQRect());
+        sliders_->PlaceAnchor(static_cast<QMouseEvent *>(event)->position().toPoint(),
+                              vidman->WindowRect().ToQRect());
     else if (watched == videoPanel && IsLeft(event, QEvent::MouseButtonPress))
         ClickOnVideo();
     return QMainWindow::eventFilter(watched, event);
@@ -753,7 +754,8 @@ void TShowForm::ficmanCloseFile(const QString &)
 
 void TShowForm::CreateInlay()
 {
-    inlay_ = new TInlayComposer(ActionList(L::gpal), *vidman, *NavMan, [this] { return NumberText(); }, this);
+    inlay_ = new TInlayComposer(
+        ActionList(L::gpal), *vidman, *NavMan, [this] { return NumberText(); }, this);
     connect(this, &TShowForm::NumberTextChanged, inlay_, &TInlayComposer::NumberTextChanged);
     connect(inlay_, &TInlayComposer::PanelDateChanged, DVIncrustFrame, &TDVIncrustFrame::ShowPanelDate);
     sliders_ = new TInlaySliders(ActionList(L::vidman), centralWidget());

@@ -182,9 +182,8 @@ class TShowForm : public QMainWindow
         TBooleanAction *baLimiterLongueur, *baConfirmerImage, *baRAZWhenOpenFile, *baImageDeinterlacer,
             *baSauverQuandClic;
         TNopeAction *naGrab, *naCopy, *naShowExtraireFrame, *naShowSaveImagesFrame, *naShowIncrustFrame,
-            *naShowDVIncrustFrame, *naAjouterTimeStamp,
-            *naAjouterNumero, *naJpegExtension, *naBmpExtension, *naForcerNormal, *naForcer4x3, *naForcer16x9,
-            *naForcerNative;
+            *naShowDVIncrustFrame, *naAjouterTimeStamp, *naAjouterNumero, *naJpegExtension, *naBmpExtension,
+            *naForcerNormal, *naForcer4x3, *naForcer16x9, *naForcerNative;
         TCheckAction *caIntervalloShow, *caSliders, *caFullscreen, *caPlay;
     } a_{};
 

@@ -19,6 +19,8 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
@@ -366,4 +368,48 @@ TEST_F(Inlay, SlidersAndClicksPlaceTheAnchor)
     Check("caInsertTextOn", L::vidman).SetChecked(false);
     EXPECT_FALSE(sliders.Checked());
     EXPECT_FALSE(bars.Horizontal->isVisible());
+}
+
+// The panels' controls write their settings, and the settings, however set, show in the controls.
+TEST_F(Inlay, PanelsAndSettingsFollowEachOther)
+{
+    form = OpenWindow();
+    TIncrusterFrame &panel = *form->IncrusterFrame;
+    panel.edPattern1->setText("Clip %F");
+    emit panel.edPattern1->editingFinished();
+    EXPECT_EQ(Text("waIncrustPattern1").Value(), "Clip %F");
+    EXPECT_EQ(form->vidman->InsertPatterns[0], "Clip %F");
+    Text("waIncrustPattern2").SetValue("%S");
+    EXPECT_EQ(panel.edPattern2->text(), "%S");
+    panel.edPerso1->setText("Holidays");
+    EXPECT_EQ(Text("waInsertPerso1").Value(), "Holidays");
+    Text("waInsertPerso2").SetValue("2010");
+    EXPECT_EQ(panel.edPerso2->text(), "2010");
+    Command("naInsertPerso").Apply();
+    EXPECT_EQ(panel.edPattern1->text(), "Holidays");
+    EXPECT_EQ(panel.edPattern2->text(), "2010");
+
+    auto &transparency = Get<TDoubleAction>("daInsertTransparency", L::vidman);
+    panel.seTransparency->setValue(40);
+    EXPECT_DOUBLE_EQ(transparency.Value(), 0.4);
+    transparency.SetValue(0.666);
+    EXPECT_EQ(panel.seTransparency->value(), 67);
+    panel.btnAlignRight->click();
+    EXPECT_EQ(form->vidman->InsertAlignLines(), 1);
+    EXPECT_TRUE(panel.btnAlignRight->isChecked());
+    EXPECT_FALSE(panel.btnAlignCenter->isChecked());
+    panel.btnBorder->menu()->actions().at(3)->trigger();
+    EXPECT_EQ(form->vidman->InsertBorderWidth(), 3);
+    EXPECT_EQ(panel.btnBorder->text(), "3 pixels");
+
+    TDVIncrustFrame &dv = *form->DVIncrustFrame;
+    Text("waFormatDatecode2").SetValue("dddd");
+    EXPECT_EQ(dv.cbFormat2->currentText(), "dddd");
+    Text("waFormatDatecode2").SetValue("yyyy");
+    EXPECT_EQ(dv.cbFormat2->currentText(), "dddd") << "only listed formats show in the second box";
+    Text("waFormatDatecode1").SetValue("yyyy");
+    EXPECT_EQ(dv.cbFormat1->currentText(), "yyyy");
+    emit dv.cbFormat1->textActivated("hh:mm");
+    EXPECT_EQ(Text("waFormatDatecode1").Value(), "hh:mm");
+    EXPECT_EQ(form->vidman->DateFormats[0], "hh:mm");
 }
