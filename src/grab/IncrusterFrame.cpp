@@ -81,6 +81,19 @@ QToolButton *ActionButton(QWidget *parent, QAction *action)
     return button;
 }
 
+// A short caption for a command whose own caption is long; the button follows its enabled state.
+QToolButton *CommandButton(QWidget *parent, QAction *command, const QString &caption)
+{
+    auto *button = NewButton(parent, caption);
+    button->setToolTip(command->toolTip());
+    button->setEnabled(command->isEnabled());
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    QObject::connect(button, &QToolButton::clicked, command, &QAction::trigger);
+    QObject::connect(command, &QAction::changed, button,
+                     [button, command] { button->setEnabled(command->isEnabled()); });
+    return button;
+}
+
 QString BorderText(int width)
 {
     if (width == 0)
@@ -142,13 +155,14 @@ QWidget *TIncrusterFrame::CreatePatternBox(const TCustomKSActionList &main)
     grid->addWidget(edPattern1, 0, 1, 1, 2);
     grid->addWidget(new QLabel(QStringLiteral("Line 2"), box), 1, 0);
     grid->addWidget(edPattern2, 1, 1, 1, 2);
-    const char *commands[] = {"naInsertTimestamp", "naInsertNumero",      "naInsertDatecode",
-                              "naInsertTimecode",  "naInsertSysdateTime", "naInsertPerso"};
+    const std::pair<const char *, const char *> commands[] = {
+        {"naInsertTimestamp", "Time stamp"}, {"naInsertNumero", "Number"},
+        {"naInsertDatecode", "DV date"},     {"naInsertTimecode", "DV timecode"},
+        {"naInsertSysdateTime", "Clock"},    {"naInsertPerso", "Custom"}};
     int cell = 0;
-    for (const char *command : commands) {
-        auto *button = ActionButton(box, FindAction<QAction>(main, command));
-        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        grid->addWidget(button, 2 + cell / 2, 1 + cell % 2);
+    for (const auto &[command, caption] : commands) {
+        grid->addWidget(CommandButton(box, FindAction<QAction>(main, command), QString::fromLatin1(caption)),
+                        2 + cell / 2, 1 + cell % 2);
         ++cell;
     }
     grid->addWidget(new QLabel(QStringLiteral("Insert"), box), 2, 0);

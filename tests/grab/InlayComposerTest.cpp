@@ -22,6 +22,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSet>
 #include <QSlider>
 #include <QSpinBox>
 #include <QToolButton>
@@ -166,6 +168,29 @@ TEST_F(Inlay, DatecodeBelongsToThePictureOnShow)
     }
 }
 
+// While the video plays, every expansion pairs the recording second with the position of the same
+// picture.
+TEST_F(Inlay, DatecodeFollowsThePicturesWhilePlaying)
+{
+    Open(TestMedia::Path(MediaFacts::DvPal.file));
+    Text("waFormatDatecode1").SetValue("ss");
+    Patterns("%D %S", "");
+    Get<TCheckAction>("caPlay", L::NavMan).SetChecked(true);
+    QSet<QString> seen;
+    for (int i = 0; i < 100 && seen.size() < 30; ++i) {
+        ProcessEventsFor(15);
+        seen.insert(Line(0).Text);
+    }
+    Get<TCheckAction>("caPlay", L::NavMan).SetChecked(false);
+    EXPECT_GE(seen.size(), 10);
+    for (const QString &text : seen) {
+        const QStringList parts = text.split(QRegularExpression("[ :]"));
+        ASSERT_EQ(parts.size(), 5) << text.toStdString();
+        const int frame = parts[3].toInt() * 25 + parts[4].toInt();
+        EXPECT_EQ(parts[0].toInt(), 26 + frame / 25) << text.toStdString();
+    }
+}
+
 // Tape without a date leaves %D empty; the commands that need DV are disabled on other video.
 TEST_F(Inlay, NoDateLeavesTheDatecodeEmpty)
 {
@@ -179,6 +204,11 @@ TEST_F(Inlay, NoDateLeavesTheDatecodeEmpty)
     Open(TestMedia::Path(MediaFacts::H264Aac.file));
     EXPECT_FALSE(Command("naInsertDatecode").isEnabled());
     EXPECT_FALSE(Command("naInsertTimecode").isEnabled());
+    const auto buttons = form->IncrusterFrame->findChildren<QToolButton *>();
+    const auto dvDate =
+        std::find_if(buttons.begin(), buttons.end(), [](auto *b) { return b->text() == "DV date"; });
+    ASSERT_NE(dvDate, buttons.end());
+    EXPECT_FALSE((*dvDate)->isEnabled()) << "the panel's button follows the command";
 }
 
 // The difference moves the date in %D and the DV panel shows the recording date and the shift.
