@@ -67,7 +67,7 @@ TInlayComposer::TInlayComposer(const TCustomKSActionList &mainList, TVideoMan &v
         UpdateInlaySources();
         Redisplay();
     });
-    EnableDvCommands();
+    EnableDvCommands(CarriesDv());
 }
 
 void TInlayComposer::LinkActions(const TCustomKSActionList &main)
@@ -192,14 +192,14 @@ void TInlayComposer::VideoOpened(const QString &path)
         SendFileName();
     a_.waIncrustPattern1->Apply();
     a_.waIncrustPattern2->Apply();
-    EnableDvCommands();
+    EnableDvCommands(CarriesDv());
     DvDateEvent();
 }
 
 void TInlayComposer::VideoClosing()
 {
     sysDateTimer_.stop();
-    EnableDvCommands();
+    EnableDvCommands(false);
 }
 
 bool TInlayComposer::CarriesDv() const
@@ -244,9 +244,8 @@ void TInlayComposer::HookInsertCommands()
 }
 
 // The datecode and timecode commands only make sense on DV.
-void TInlayComposer::EnableDvCommands()
+void TInlayComposer::EnableDvCommands(bool dv)
 {
-    const bool dv = CarriesDv();
     a_.naInsertDatecode->setEnabled(dv);
     a_.naInsertTimecode->setEnabled(dv);
 }
@@ -293,7 +292,7 @@ void TInlayComposer::DvDateEvent()
 {
     if (navigation_.GraphState() == GraphPlaying)
         return;
-    EnableDvCommands();
+    EnableDvCommands(CarriesDv());
     const TIncrustDV shown = DisplayedDV();
     if (shown.DateValid) {
         int year, month, day, hour, minute, second, millisecond;

@@ -83,7 +83,7 @@ class TInlayComposer : public QObject
     TIncrustDV DisplayedDV() const;
     void ChangeFont(const std::function<void(TFont &)> &change);
     void ApplySubtitlePreset();
-    void EnableDvCommands();
+    void EnableDvCommands(bool dv);
 
     TVideoMan &video_;
     TNavMan &navigation_;

@@ -191,10 +191,12 @@ TEST_F(Inlay, DatecodeFollowsThePicturesWhilePlaying)
     }
 }
 
-// Tape without a date leaves %D empty; the commands that need DV are disabled on other video.
+// Tape without a date leaves %D empty; the commands that need DV are disabled on other video and
+// once the video is closed.
 TEST_F(Inlay, NoDateLeavesTheDatecodeEmpty)
 {
     Open(TestMedia::KeptPath("dv-real/sony_drop_frame.dv"));
+    EXPECT_TRUE(Command("naInsertDatecode").isEnabled()) << "DV, even without a date";
     Command("naInsertDatecode").Apply();
     EXPECT_TRUE(Line(0).Visible);
     EXPECT_EQ(Line(0).Text, "");
@@ -209,6 +211,12 @@ TEST_F(Inlay, NoDateLeavesTheDatecodeEmpty)
         std::find_if(buttons.begin(), buttons.end(), [](auto *b) { return b->text() == "DV date"; });
     ASSERT_NE(dvDate, buttons.end());
     EXPECT_FALSE((*dvDate)->isEnabled()) << "the panel's button follows the command";
+
+    StartCase();
+    Open(TestMedia::Path(MediaFacts::DvNtsc.file));
+    ASSERT_TRUE(Command("naInsertTimecode").isEnabled());
+    form->ficmanCloseFile(TestMedia::Path(MediaFacts::DvNtsc.file));
+    EXPECT_FALSE(Command("naInsertTimecode").isEnabled()) << "closed";
 }
 
 // The difference moves the date in %D and the DV panel shows the recording date and the shift.
