@@ -2,11 +2,15 @@
 
 #include "framework/FindAction.h"
 #include "grab/AbortFlag.h"
+#include "grab/DVIncrustFrame.h"
 #include "grab/DossiersFrame.h"
 #include "grab/ExtraireFrame.h"
 #include "grab/GrabLog.h"
 #include "grab/GrabSource.h"
 #include "grab/ImageName.h"
+#include "grab/IncrusterFrame.h"
+#include "grab/InlayComposer.h"
+#include "grab/InlaySliders.h"
 #include "grab/MainActionTexts.h"
 #include "grab/MainMenus.h"
 #include "grab/NavigationStrip.h"
@@ -42,6 +46,7 @@
 #include "platform/shell/DialogService.h"
 
 #include <QClipboard>
+#include <QComboBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -66,6 +71,8 @@ constexpr int InformationLineHeight = 14; // two lines: formats above, decoders 
 // The active-panel values of the image settings and of the thumbnail.
 constexpr int ImageSettingsPanel = 1;
 constexpr int ThumbnailPanel = 2;
+constexpr int InlayPanel = 3;
+constexpr int DVPanel = 4;
 // Sound alone has no pictures: its positions count hundredths of a second, shown ten times a second.
 constexpr int64_t SoundAloneStep = 100'000;
 constexpr int SoundPositionIntervalMs = 100;
@@ -134,6 +141,7 @@ TShowForm::TShowForm(const QString &programFolder, RegistryStore *registry)
     HookGrabActions();
     HookWindowActions();
     CreateManagers();
+    CreateInlay();
     CreateMenusAndKeys();
 }
 
@@ -317,6 +325,9 @@ bool TShowForm::eventFilter(QObject *watched, QEvent *event)
         OpenSaveFolder();
     else if ((watched == PanelTitre || watched == EnCoursLab) && IsLeftClick(event) && !videoPath_.isEmpty())
         DesktopShell::RevealInFileManager(videoPath_);
+    else if (watched == videoPanel && IsLeft(event, QEvent::MouseButtonPress) && a_.caSliders->Checked())
+        sliders_->PlaceAnchor(static_cast<QMouseEvent *>(event)->position().toPoint(),
+                              vidman->WindowRect().ToQRect());
     else if (watched == videoPanel && IsLeft(event, QEvent::MouseButtonPress))
         ClickOnVideo();
     return QMainWindow::eventFilter(watched, event);
@@ -333,6 +344,10 @@ void TShowForm::CreatePanels()
     SaveImagesFrame->hide();
     ExtraireFrame = new TExtraireFrame(client);
     ExtraireFrame->hide();
+    IncrusterFrame = new TIncrusterFrame(ActionList(L::gpal), ActionList(L::vidman), client);
+    IncrusterFrame->hide();
+    DVIncrustFrame = new TDVIncrustFrame(ActionList(L::gpal), client);
+    DVIncrustFrame->hide();
     videoPanel = new QWidget(client);
     videoPanel->setObjectName(QStringLiteral("videoPanel"));
     videoPanel->installEventFilter(this);
@@ -352,7 +367,10 @@ void TShowForm::CreatePanels()
     ImageLab->setCursor(Qt::PointingHandCursor);
     ImageLab->installEventFilter(this);
     ImageLab->hide(); // until a video is open
-    sidePanels_ = {{SaveImagesFrame, a_.naShowSaveImagesFrame}, {ExtraireFrame, a_.naShowExtraireFrame}};
+    sidePanels_ = {{SaveImagesFrame, a_.naShowSaveImagesFrame},
+                   {ExtraireFrame, a_.naShowExtraireFrame},
+                   {IncrusterFrame, a_.naShowIncrustFrame},
+                   {DVIncrustFrame, a_.naShowDVIncrustFrame}};
     for (const SidePanel &panel : sidePanels_)
         panel.command->setCheckable(true);
     connect(ExtraireFrame, &TExtraireFrame::SnapNameClicked, this, &TShowForm::SaveSnapshotConfirmed);
@@ -419,6 +437,7 @@ void TShowForm::LayoutPanels()
     PanelHaut->setGeometry(layout_.informationBar);
     LayoutInformationBar();
     videoPanel->setGeometry(layout_.video);
+    PlaceInlaySliders();
     NavigationStrip->setGeometry(layout_.navigationStrip);
     panelImage->setGeometry(layout_.bottomBar);
     ImageLab->setGeometry(panelImage->rect().adjusted(4, 0, -4, 0));
@@ -451,6 +470,8 @@ void TShowForm::LinkActions()
     a_.naCopy = FindAction<TNopeAction>(main, "naCopy");
     a_.naShowExtraireFrame = FindAction<TNopeAction>(main, "naShowExtraireFrame");
     a_.naShowSaveImagesFrame = FindAction<TNopeAction>(main, "naShowSaveImagesFrame");
+    a_.naShowIncrustFrame = FindAction<TNopeAction>(main, "naShowIncrustFrame");
+    a_.naShowDVIncrustFrame = FindAction<TNopeAction>(main, "naShowDVIncrustFrame");
     a_.naAjouterTimeStamp = FindAction<TNopeAction>(main, "naAjouterTimeStamp");
     a_.naAjouterNumero = FindAction<TNopeAction>(main, "naAjouterNumero");
     a_.naJpegExtension = FindAction<TNopeAction>(main, "naJpegExtension");
@@ -511,6 +532,8 @@ void TShowForm::HookGrabActions()
     a_.naCopy->InternalApply = [this] { Copy(); };
     a_.naShowExtraireFrame->InternalApply = [this] { a_.iaPanneauActif->SetValue(ThumbnailPanel); };
     a_.naShowSaveImagesFrame->InternalApply = [this] { a_.iaPanneauActif->SetValue(ImageSettingsPanel); };
+    a_.naShowIncrustFrame->InternalApply = [this] { a_.iaPanneauActif->SetValue(InlayPanel); };
+    a_.naShowDVIncrustFrame->InternalApply = [this] { a_.iaPanneauActif->SetValue(DVPanel); };
     a_.iaPanneauActif->InternalApply = [this](int panel) { ShowPanel(panel); };
     a_.iaForcerAspectRatio->InternalApply = [this](int mode) {
         if (source_)
@@ -819,7 +842,10 @@ void TShowForm::CreateMenusAndKeys()
         AttachShortcuts(window);
     typingGuard_ = new TTypingShortcutGuard(
         {FindMainAction("naIncVolume"), FindMainAction("naDecVolume"), a_.caPlay}, this);
-    typingGuard_->Watch(SaveImagesFrame->NomRacineEdit);
+    for (QWidget *field :
+         std::initializer_list<QWidget *>{SaveImagesFrame->NomRacineEdit, IncrusterFrame->edPerso1,
+                                          IncrusterFrame->edPerso2, DVIncrustFrame->cbFormat1})
+        typingGuard_->Watch(field);
 }
 
 // --- The video on show -------------------------------------------------------------------------
@@ -945,6 +971,7 @@ bool TShowForm::ficmanOpenFile(const QString &path)
     am->CloseSettingsAndAbout();
     const QString name = QFileInfo(path).fileName();
     try {
+        inlay_->VideoClosing();
         ShowTitle(QStringLiteral("Loading ") + name, LoadingTitleColor);
         const bool playing = a_.caPlay->Checked();
         NavMan->Quiet = true;
@@ -957,6 +984,7 @@ bool TShowForm::ficmanOpenFile(const QString &path)
         const bool audio = hasAudio && audman->ConnectAudio(device->AudioSource(0));
         const bool video = hasVideo && vidman->ConnectVideo(device->VideoSource(0));
         vidman->FramesNotifier().InlayWindow = vidman->Handle();
+        inlay_->VideoOpened(path);
         if (!audio && !video) {
             NavMan->Quiet = false;
             ShowOpenFailure(name, !QFileInfo::exists(path) ? QStringLiteral("the file does not exist")
@@ -1004,6 +1032,7 @@ void TShowForm::ShowOpenFailure(const QString &name, const QString &reason)
 
 void TShowForm::ficmanCloseFile(const QString &)
 {
+    inlay_->VideoClosing();
     ShowTitle(QString(), TitleColor);
     a_.caPlay->SetPlainChecked(false);
     NavMan->Stop();
@@ -1017,4 +1046,34 @@ void TShowForm::ficmanCloseFile(const QString &)
     SetVolumeControlsEnabled(false);
     FollowSoundAlone(false);
     VideoClosed();
+}
+
+// --- Inlay -------------------------------------------------------------------------------------
+
+void TShowForm::CreateInlay()
+{
+    inlay_ = new TInlayComposer(
+        ActionList(L::gpal), *vidman, *NavMan, [this] { return NumberText(); }, this);
+    connect(this, &TShowForm::NumberTextChanged, inlay_, &TInlayComposer::NumberTextChanged);
+    connect(inlay_, &TInlayComposer::PanelDateChanged, DVIncrustFrame, &TDVIncrustFrame::ShowPanelDate);
+    sliders_ = new TInlaySliders(ActionList(L::vidman), centralWidget());
+    a_.caSliders->InternalTrueApply = [this] { ShowInlaySliders(true); };
+    a_.caSliders->InternalFalseApply = [this] { ShowInlaySliders(false); };
+}
+
+// The sliders take the navigation strip's turn and switch the inlay on.
+void TShowForm::ShowInlaySliders(bool shown)
+{
+    sliders_->SetVisible(shown);
+    NavigationStrip->setVisible(!shown && !videoPath_.isEmpty());
+    if (shown)
+        FindAction<TCheckAction>(ActionList(L::vidman), "caInsertTextOn")->SetChecked(true);
+    LayoutPanels();
+}
+
+void TShowForm::PlaceInlaySliders()
+{
+    if (!sliders_ || !a_.caSliders->Checked())
+        return;
+    sliders_->Place(vidman->WindowRect().ToQRect().translated(videoPanel->pos()));
 }

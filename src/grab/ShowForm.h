@@ -36,6 +36,10 @@ class TCheckAction;
 class TDossiersFrame;
 class TExtraireFrame;
 class TGrabSource;
+class TInlayComposer;
+class TInlaySliders;
+class TIncrusterFrame;
+class TDVIncrustFrame;
 class TIntegerAction;
 class TMainMenus;
 class TNavigationStrip;
@@ -149,8 +153,12 @@ class TShowForm : public QMainWindow
     TTextGauge *VolumeGauge;         // navigation strip: the sound volume
     TDossiersFrame *SaveImagesFrame; // side panel 1: image settings
     TExtraireFrame *ExtraireFrame;   // side panel 2: thumbnail
+    TIncrusterFrame *IncrusterFrame; // side panel 3: inlay settings
+    TDVIncrustFrame *DVIncrustFrame; // side panel 4: DV settings
     QFrame *panelImage;              // bottom bar
     QLabel *ImageLab;                // next image name
+    TInlayComposer &Inlay() const { return *inlay_; }
+    TInlaySliders &InlaySliders() const { return *sliders_; }
 
   signals:
     // The number of the next image, as the inlay shows it, has changed.
@@ -205,6 +213,9 @@ class TShowForm : public QMainWindow
     void HookWindowActions();
     void CreateMenusAndKeys();
     void ReturnToSnapshotPosition();
+    void CreateInlay();
+    void ShowInlaySliders(bool shown);
+    void PlaceInlaySliders();
 
     TKSSwitch switch_;
     std::map<ActionCatalogue::List, TCustomKSActionList *> lists_;
@@ -231,9 +242,9 @@ class TShowForm : public QMainWindow
             *iaImageExtension, *iaJpegCompressionQuality, *iaForcerAspectRatio, *iaPanneauActif, *iaLeftFrame;
         TBooleanAction *baLimiterLongueur, *baConfirmerImage, *baRAZWhenOpenFile, *baImageDeinterlacer,
             *baSauverQuandClic;
-        TNopeAction *naGrab, *naCopy, *naShowExtraireFrame, *naShowSaveImagesFrame, *naAjouterTimeStamp,
-            *naAjouterNumero, *naJpegExtension, *naBmpExtension, *naForcerNormal, *naForcer4x3, *naForcer16x9,
-            *naForcerNative, *naAbort;
+        TNopeAction *naGrab, *naCopy, *naShowExtraireFrame, *naShowSaveImagesFrame, *naShowIncrustFrame,
+            *naShowDVIncrustFrame, *naAjouterTimeStamp, *naAjouterNumero, *naJpegExtension, *naBmpExtension,
+            *naForcerNormal, *naForcer4x3, *naForcer16x9, *naForcerNative, *naAbort;
         TCheckAction *caIntervalloShow, *caSliders, *caFullscreen, *caPlay, *caBasculerVue;
     } a_{};
 
@@ -247,4 +258,6 @@ class TShowForm : public QMainWindow
     bool snapshotSaved_ = false;
     TDeinterlacer deinterlacer_;
     ScreenSaverInhibitor screenSaver_; // held from the first showing to the window's end
+    TInlayComposer *inlay_ = nullptr;
+    TInlaySliders *sliders_ = nullptr;
 };

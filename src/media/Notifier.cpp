@@ -7,6 +7,9 @@
 #include "platform/core/DateTimeFormat.h"
 #include "platform/graph/MediaGuids.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace
 {
 
@@ -107,6 +110,7 @@ void TNotifier::ResetNotifier()
     curFrame_.AudioCodec.clear();
     curVideo_.SubtypeName.clear();
     ringIndex_ = 0;
+    historyCount_ = 0;
 }
 
 void TNotifier::SetActiveSwitch(std::atomic<bool> &flag, bool on)
@@ -236,6 +240,14 @@ HRESULT TNotifier::SetMediaType(PIN_DIRECTION direction, const MediaType &type)
     return S_OK;
 }
 
+HRESULT TNotifier::NewSegment(REFERENCE_TIME start, REFERENCE_TIME, double)
+{
+    const std::lock_guard lock(RecordMutex());
+    segmentStart_ = start;
+    ++segment_;
+    return S_OK;
+}
+
 HRESULT TNotifier::StartStreaming()
 {
     MediaType type;
@@ -300,6 +312,7 @@ HRESULT TNotifier::Transform(Sample &sample)
         prevFrame_ = curFrame_;
         prevVideo_ = curVideo_;
         ParseSample(sample, accepted_);
+        KeepInlay(sample);
     }
     if (notifyVideo_ && VideoChanged(curVideo_, prevVideo_))
         PostVideoData();
@@ -450,6 +463,42 @@ void TNotifier::PostRingSlot(uint32_t msg, HWND window)
         *slot = curFrame_;
     }
     MessageWindow::PostMessage(window, msg, 0, reinterpret_cast<intptr_t>(slot));
+}
+
+// Under RecordMutex.
+void TNotifier::KeepInlay(const Sample &sample)
+{
+    if (!sample.HasTime())
+        return;
+    history_[size_t(historyNext_)] = {
+        segmentStart_ + sample.Start(),
+        segment_,
+        {curFrame_.DateValid, curFrame_.TimecodeValid, curFrame_.Datecode, curFrame_.TimecodeText}};
+    historyNext_ = (historyNext_ + 1) % HistorySize;
+    historyCount_ = std::min(historyCount_ + 1, HistorySize);
+}
+
+// Within the current segment the first sample of a time is the picture shown for it (a damaged
+// stream may repeat a time); samples of earlier segments answer only when no current one does.
+bool TNotifier::InlayAt(int64_t time, int64_t tolerance, TIncrustDV &record) const
+{
+    const std::lock_guard lock(RecordMutex());
+    const auto kept = [this](int age) -> const TimedInlay & {
+        return history_[size_t((historyNext_ - age + HistorySize) % HistorySize)];
+    };
+    const auto take = [&](const TimedInlay &entry) {
+        if (std::llabs(entry.time - time) > tolerance)
+            return false;
+        record = entry.record;
+        return true;
+    };
+    for (int age = historyCount_; age >= 1; --age)
+        if (kept(age).segment == segment_ && take(kept(age)))
+            return true;
+    for (int age = 1; age <= historyCount_; ++age)
+        if (take(kept(age)))
+            return true;
+    return false;
 }
 
 void TNotifier::SendInlay()

@@ -31,6 +31,7 @@ class TNotifier : public TransInPlaceFilter
   public:
     static const Guid ClassId;
     static constexpr int RingSize = 24;
+    static constexpr int HistorySize = 64;
 
     TNotifier();
 
@@ -77,6 +78,12 @@ class TNotifier : public TransInPlaceFilter
     static TVideoData ReadVideoData(intptr_t address);
     static TframeData ReadFrameData(intptr_t address);
     static TIncrustDV ReadInlay(uintptr_t address);
+    // The inlay record of the sample that started within `tolerance` of `time` (a media time, as
+    // the frames notifier counts it), among the last HistorySize samples parsed: the first such
+    // sample of the current segment, else the latest of earlier ones. False when none did. The pictures on
+    // show lag behind the samples parsed here, so this gives the DV facts of the picture on screen. Any
+    // thread.
+    bool InlayAt(int64_t time, int64_t tolerance, TIncrustDV &record) const;
 
   protected:
     HRESULT CheckInputType(const MediaType &type) override;
@@ -85,6 +92,7 @@ class TNotifier : public TransInPlaceFilter
     HRESULT CompleteConnect(PIN_DIRECTION direction, Pin &pin) override;
     HRESULT SetMediaType(PIN_DIRECTION direction, const MediaType &type) override;
     HRESULT StartStreaming() override;
+    HRESULT NewSegment(REFERENCE_TIME start, REFERENCE_TIME stop, double rate) override;
     HRESULT Transform(Sample &sample) override;
 
   private:
@@ -101,6 +109,7 @@ class TNotifier : public TransInPlaceFilter
     void PostFrameData();
     void PostRingSlot(uint32_t msg, HWND window);
     void SendInlay();
+    void KeepInlay(const Sample &sample);
     int NextRingIndex();
     void SetActiveSwitch(std::atomic<bool> &flag, bool on);
 
@@ -116,6 +125,17 @@ class TNotifier : public TransInPlaceFilter
     std::array<TframeData, RingSize> frameRing_;
     std::array<TIncrustDV, RingSize> inlayRing_;
     int ringIndex_ = 0; // 0 after a reset, then 1..24; streaming thread (UI thread for inlay toggles)
+    // The inlay records of the last samples, by media time (segment start + sample start).
+    struct TimedInlay {
+        int64_t time = 0;
+        int segment = 0;
+        TIncrustDV record;
+    };
+    std::array<TimedInlay, HistorySize> history_;
+    int historyCount_ = 0; // samples kept so far, at most HistorySize
+    int historyNext_ = 0;
+    int64_t segmentStart_ = 0;
+    int segment_ = 0; // counts new segments (seeks)
 
     // Single values written by the UI thread and read by the streaming thread.
     std::atomic<bool> dvType1_{false};

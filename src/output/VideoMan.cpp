@@ -362,9 +362,33 @@ bool TVideoMan::GrabCurrentImage(QImage &bitmap)
 
 // --- Inlay -------------------------------------------------------------------------------------
 
+// The DV facts of the picture on show, when its sample is still remembered by the stream
+// notifier, which parses samples ahead of the pictures shown; else `latest`.
+TIncrustDV TVideoMan::DisplayedDV(const TIncrustDV &latest) const
+{
+    TIncrustDV shown = latest;
+    if (source_ && source_->StreamNotifier() && framesNotifier_)
+        source_->StreamNotifier()->InlayAt(framesNotifier_->CurrentTime, framesNotifier_->FrameDuration / 2,
+                                           shown);
+    return shown;
+}
+
+void TVideoMan::TakeInlayDV(const TIncrustDV &latest)
+{
+    const TIncrustDV dv = DisplayedDV(latest);
+    const bool dateChanged = dv.DateValid != dvDatePresent_ || (dv.DateValid && dv.Datecode != dvDate_);
+    dvDatePresent_ = dv.DateValid;
+    timecodePresent_ = dv.TimecodeValid;
+    dvDate_ = dv.Datecode;
+    timecode_ = dv.TimecodeText;
+    if (dateChanged)
+        emit InlayDVDateChanged();
+}
+
 void TVideoMan::ClearInlayValues()
 {
     dvDatePresent_ = timecodePresent_ = sysDatePresent_ = numberPresent_ = timePresent_ = false;
+    dvInlayOn_ = false;
 }
 
 // Placeholders in a fixed order, each replacing every occurrence in the text the previous ones
@@ -410,17 +434,15 @@ LRESULT TVideoMan::WndProc(uint32_t msg, WPARAM wParam, LPARAM lParam)
             ApplyAspect(data);
         return 0;
     }
-    case WM_INCRUSTDV: {
-        const TIncrustDV dv = TNotifier::ReadInlay(wParam);
-        dvDatePresent_ = dv.DateValid;
-        timecodePresent_ = dv.TimecodeValid;
-        dvDate_ = dv.Datecode;
-        timecode_ = dv.TimecodeText;
+    case WM_INCRUSTDV:
+        dvInlayOn_ = source_ && source_->StreamNotifier() && source_->StreamNotifier()->NotifyInlay();
+        TakeInlayDV(TNotifier::ReadInlay(wParam));
         break;
-    }
     case WM_INCRUSTTIME:
         timePresent_ = true;
         time_ = TFramesNotifier::ReadTimeText(wParam);
+        if (dvInlayOn_)
+            TakeInlayDV({dvDatePresent_, timecodePresent_, dvDate_, timecode_});
         break;
     case WM_INCRUSTSYSDATE: {
         const auto &sysDate = *reinterpret_cast<const TIncrustSysDate *>(wParam);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "media/FrameData.h"
 #include "media/FramesNotifier.h"
 #include "media/VideoData.h"
 #include "output/DecoderSearch.h"
@@ -99,6 +100,11 @@ class TVideoMan : public TWindowLessMan, public GraphBuilderCallback
     // The host control; the panel matching the video state is shown on it.
     void SetWindow(QWidget *control) override;
 
+  signals:
+    // The DV recording date of the picture on show changed (or came or went) while the stream
+    // notifier sends its DV facts. UI thread.
+    void InlayDVDateChanged();
+
   protected:
     LRESULT WndProc(uint32_t msg, WPARAM wParam, LPARAM lParam) override;
     void CreateActions() override;
@@ -121,6 +127,8 @@ class TVideoMan : public TWindowLessMan, public GraphBuilderCallback
     void ShowVideo();
     void ShowPanel(const QString &text, const QImage &picture);
     void ClearInlayValues();
+    TIncrustDV DisplayedDV(const TIncrustDV &latest) const;
+    void TakeInlayDV(const TIncrustDV &latest);
     QString ExpandPattern(const QString &pattern, const QString &dateFormat) const;
     Pin *StreamOutput() const;
     Pin *RendererInput() const;
@@ -142,6 +150,7 @@ class TVideoMan : public TWindowLessMan, public GraphBuilderCallback
     TDateTime dvDate_ = 0, sysDate_ = 0;
     QString timecode_, time_, number_, fileName_, folder_, extension_;
     double dateOffset_ = 0;
+    bool dvInlayOn_ = false; // the stream notifier sends its DV facts for the inlay
 
     QPointer<TLinkEdit> panelText_;
     QPointer<QLabel> panelPicture_;

@@ -45,6 +45,8 @@ const char *const KOwnActions[] = {
 };
 
 const TRect KDefaultPreviewRect{0, 0, 640, 480};
+// The inlay's first line is centred low in the picture, where subtitles go.
+const QPoint KDefaultInsertPosition(5000, 8200);
 // The mixer's point filtering, for the inlay stretched with the picture.
 constexpr uint32_t KPointFiltering = 0x20;
 // Inlay anchors are kept within ten picture sizes of the picture, so the arithmetic stays in range.
@@ -662,6 +664,8 @@ void TWindowLessMan::InitActions()
     Hook<TColorAction>("iaInsertTransparentColor", &M::SetInsertTransparentColor);
     Hook<TDoubleAction>("daInsertTransparency", &M::SetInsertTransparency);
     Hook<TPointAction>("paInsertPosition", &M::SetInsertPosition);
+    if (auto *position = Own<TPointAction>("paInsertPosition"))
+        position->SetDefaultValue(KDefaultInsertPosition);
     Hook<TIntegerAction>("iaTimerInterval", &M::SetTimerInterval);
     Hook<TIntegerAction>("iaInsertAlignLines", &M::SetInsertAlignLines);
     if (auto *align = Own<TIntegerAction>("iaInsertAlignLines")) {

@@ -27,6 +27,7 @@ class FeedingNotifier : public TNotifier
 {
   public:
     HRESULT Feed(Sample &sample) { return Transform(sample); }
+    HRESULT Segment(REFERENCE_TIME start) { return NewSegment(start, start, 1.0); }
 };
 
 // A filter with one output pin offering one media type.
@@ -274,6 +275,51 @@ TEST(NotifierInAGraph, DvVideoFollowsASystemSwitch)
 
 // Inlay records go out with every sample while the inlay switch is on, and once more when it is
 // switched off; the ring of 24 slotAddresses is reused from its first slot.
+// The DV facts of the picture at a time: the notifier remembers its samples by media time (segment
+// start + sample time); within a segment the first sample of a time answers, after a seek the
+// samples of the new segment do.
+TEST(Notifier, RemembersTheInlayOfRecentSamplesByTime)
+{
+    using namespace MediaFacts;
+    QFile file(TestMedia::Path(DvPal.file));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    FeedingNotifier notifier;
+    TypedSource source(
+        {MEDIATYPE_Video, MEDIASUBTYPE_dvsd, false, false, 0, FORMAT_VideoInfo, std::vector<uint8_t>(88)});
+    ASSERT_EQ(source.Connect(notifier), S_OK);
+    notifier.SetNotifyVideo(true); // makes the notifier active
+    constexpr int64_t frame = 400000;
+    const auto feed = [&](int index, int64_t start) {
+        Sample sample(DvFrameBytes625);
+        std::memcpy(sample.Data(), bytes.constData() + index * DvFrameBytes625, DvFrameBytes625);
+        sample.SetActualLength(DvFrameBytes625);
+        sample.SetTime(start, start + frame);
+        ASSERT_EQ(notifier.Feed(sample), S_OK);
+    };
+    const auto timecodeAt = [&](int64_t time) {
+        TIncrustDV record;
+        return notifier.InlayAt(time, frame / 2, record) ? record.TimecodeText : QString("none");
+    };
+    for (int i = 20; i < 30; ++i)
+        feed(i, i * frame);
+    feed(40, 25 * frame); // a damaged stream repeats a time
+    EXPECT_EQ(timecodeAt(24 * frame), "10:20:30:24");
+    EXPECT_EQ(timecodeAt(25 * frame + frame / 3), "10:20:31:00");
+    EXPECT_EQ(timecodeAt(35 * frame), "none");
+    TIncrustDV record;
+    ASSERT_TRUE(notifier.InlayAt(26 * frame, 0, record));
+    EXPECT_TRUE(record.DateValid);
+    EXPECT_DOUBLE_EQ(record.Datecode, Recorded(DvPalFacts, DvPalFacts.second + 1));
+
+    notifier.Segment(10 * frame); // a seek: sample times count from the segment's start
+    feed(12, 2 * frame);
+    feed(40, 15 * frame);
+    EXPECT_EQ(timecodeAt(12 * frame), "10:20:30:12");
+    EXPECT_EQ(timecodeAt(25 * frame), "10:20:31:15") << "the new segment's sample";
+    EXPECT_EQ(timecodeAt(24 * frame), "10:20:30:24") << "an earlier segment's, when nothing newer";
+}
+
 TEST(Notifier, InlaySwitchAndRing)
 {
     TNotifier notifier;
