@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QShortcutEvent>
 #include <QSlider>
 #include <QTest>
@@ -373,4 +374,35 @@ TEST_F(MainWindow, AGrabDuringOrAfterPlaybackNamesItsFrame)
         EXPECT_LT(here, MeanDifference(image, reference[0])) << saved[0].toStdString();
         EXPECT_LT(here, MeanDifference(image, reference[2])) << saved[0].toStdString();
     }
+}
+
+// A clip dropped on the video opens; two files whose names differ only in case are two videos,
+// each with its own picture.
+TEST_F(MainWindow, ADroppedClipOpensAndNamesAreCaseSensitive)
+{
+    const QString upper = folder + "A.mp4";
+    const QString lower = folder + "a.mp4";
+    ASSERT_TRUE(QFile::copy(TestMedia::Path(MediaFacts::H264Aac.file), upper));
+    ASSERT_TRUE(QFile::copy(TestMedia::Path(MediaFacts::Mpeg2Ps.file), lower));
+    form = OpenWindow();
+    ShowActive();
+    const auto drop = [this](const QString &path) {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(path)});
+        const QPointF at(10, 10);
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(form->videoPanel, &enter);
+        QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(form->videoPanel, &dropped);
+        ProcessEventsFor(100);
+        return dropped.isAccepted();
+    };
+    ASSERT_TRUE(drop(upper));
+    EXPECT_EQ(form->VideoPath(), upper);
+    EXPECT_TRUE(form->labFormatVideo->text().contains("640x360"))
+        << form->labFormatVideo->text().toStdString();
+    ASSERT_TRUE(drop(lower));
+    EXPECT_EQ(form->VideoPath(), lower);
+    EXPECT_TRUE(form->labFormatVideo->text().contains("720x576"))
+        << form->labFormatVideo->text().toStdString();
 }
