@@ -1,12 +1,12 @@
 #include "DossiersFrame.h"
 
-#include "framework/FindAction.h"
 #include "grab/ImageName.h"
 
+#include "files/WideDirectoryEdit.h"
 #include "framework/BooleanAction.h"
+#include "framework/FindAction.h"
 #include "framework/IntegerAction.h"
 #include "framework/WidestringAction.h"
-#include "platform/shell/DialogService.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -94,12 +94,13 @@ TDossiersFrame::TDossiersFrame(const TCustomKSActionList &mainList, QWidget *par
 void TDossiersFrame::CreateControls()
 {
     auto *folderBox = new QGroupBox(QStringLiteral("Save the images in"), this);
-    deDossierSave = new QLineEdit(folderBox);
-    deDossierSaveBrowse = new QToolButton(folderBox);
-    deDossierSaveBrowse->setText(QStringLiteral("..."));
+    FolderField = new TWideDirectoryEdit(folderBox);
+    FolderField->DialogTitle = QStringLiteral("Save the images in");
+    FolderField->SetButtonHint(QStringLiteral("Choose the folder of the images"));
+    deDossierSave = FolderField->Edit();
+    deDossierSaveBrowse = FolderField->Button();
     auto *folderLayout = new QHBoxLayout(folderBox);
-    folderLayout->addWidget(deDossierSave);
-    folderLayout->addWidget(deDossierSaveBrowse);
+    folderLayout->addWidget(FolderField);
 
     auto *rootBox = new QGroupBox(QStringLiteral("Name the images after"), this);
     rbUtiliserRacine = new QRadioButton(QStringLiteral("the root"), rootBox);
@@ -149,7 +150,8 @@ void TDossiersFrame::WriteControlsToSettings()
 {
     connect(deDossierSave, &QLineEdit::editingFinished, this,
             [this] { waDossierSave_->SetValue(deDossierSave->text()); });
-    connect(deDossierSaveBrowse, &QToolButton::clicked, this, &TDossiersFrame::BrowseFolder);
+    connect(FolderField, &TWideDirectoryEdit::AfterDialog, this,
+            [this](const QString &folder) { waDossierSave_->SetValue(folder); });
     WriteChoice(rbUtiliserRacine, rbUtiliserNomVideo, iaNomFichierImage_);
     connect(NomRacineEdit, &QLineEdit::textChanged, this,
             [this](const QString &text) { waDefaultRacine_->SetValue(text); });
@@ -170,7 +172,7 @@ void TDossiersFrame::WriteControlsToSettings()
 
 void TDossiersFrame::ShowSettingsInControls()
 {
-    waDossierSave_->OnAfterApply = [this](const QString &folder) { ShowText(deDossierSave, folder); };
+    waDossierSave_->OnAfterApply = [this](const QString &folder) { FolderField->SetFolder(folder); };
     iaNomFichierImage_->OnAfterApply = [this](int v) { ShowChoice(rbUtiliserRacine, rbUtiliserNomVideo, v); };
     waDefaultRacine_->OnAfterApply = [this](const QString &root) { ShowText(NomRacineEdit, root); };
     baLimiterLongueur_->OnAfterApply = [this](bool on) {
@@ -195,12 +197,4 @@ void TDossiersFrame::ShowSettingsInControls()
         TrackBar1->setValue(quality);
         labQuality->setText(QString::number(quality));
     };
-}
-
-void TDossiersFrame::BrowseFolder()
-{
-    const QString folder = DialogService::Current().FolderName(this, QStringLiteral("Save the images in"),
-                                                               waDossierSave_->Value());
-    if (!folder.isEmpty())
-        waDossierSave_->SetValue(ImageName::FolderWithSeparator(folder));
 }

@@ -6,6 +6,7 @@ class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class TWideDirectoryEdit;
 class QRadioButton;
 class QSlider;
 class QSpinBox;
@@ -26,6 +27,7 @@ class TDossiersFrame : public QFrame
     // The settings are those of `mainList`, the main window's list.
     explicit TDossiersFrame(const TCustomKSActionList &mainList, QWidget *parent = nullptr);
 
+    TWideDirectoryEdit *FolderField; // the folder of the images, typed or chosen
     QLineEdit *deDossierSave;
     QToolButton *deDossierSaveBrowse;
     QRadioButton *rbUtiliserRacine, *rbUtiliserNomVideo;
@@ -44,7 +46,6 @@ class TDossiersFrame : public QFrame
     void CreateControls();
     void WriteControlsToSettings();
     void ShowSettingsInControls();
-    void BrowseFolder();
 
     TWidestringAction *waDossierSave_, *waDefaultRacine_;
     TIntegerAction *iaNomFichierImage_, *iaRacineLength_, *iaImageAjouter_, *iaDigits_, *iaNextNum_,
