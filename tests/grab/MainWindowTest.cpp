@@ -1,5 +1,6 @@
 #include "GrabWindow.h"
 
+#include "files/FichierMan.h"
 #include "grab/DossiersFrame.h"
 #include "grab/ExtraireFrame.h"
 #include "grab/NavigationStrip.h"
@@ -405,4 +406,21 @@ TEST_F(MainWindow, ADroppedClipOpensAndNamesAreCaseSensitive)
     EXPECT_EQ(form->VideoPath(), lower);
     EXPECT_TRUE(form->labFormatVideo->text().contains("720x576"))
         << form->labFormatVideo->text().toStdString();
+}
+
+// The window opens videos by their extension, whatever its case.
+TEST_F(MainWindow, OpensVideosByTheirExtension)
+{
+    const struct {
+        const char *name;
+        bool opens;
+    } cases[] = {{"a.mpeg", true}, {"b.M2TS", true},  {"c.Mp4", true}, {"d.dv", true},
+                 {"e.wav", false}, {"f.avi2", false}, {"g", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = folder + c.name;
+        QFile(path).open(QIODevice::WriteOnly);
+        form->ficman->OpenName(path);
+        EXPECT_EQ(form->ficman->CurrentName() == path, c.opens);
+    }
 }
