@@ -11,6 +11,7 @@
 #include "grab/IncrusterFrame.h"
 #include "grab/InlayComposer.h"
 #include "grab/InlaySliders.h"
+#include "grab/KeypadShortcuts.h"
 #include "grab/MainActionTexts.h"
 #include "grab/MainMenus.h"
 #include "grab/NavigationStrip.h"
@@ -46,8 +47,8 @@
 #include "platform/shell/DialogService.h"
 
 #include <QClipboard>
-#include <QComboBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -821,12 +822,14 @@ void TShowForm::AttachShortcuts(QWidget *window)
     for (L which : MainLists)
         for (TCustomAbstractAction *action : lists_.at(which)->Actions())
             window->addAction(action);
+    keypadKeys_->Watch(window);
 }
 
 // The menus and the pop-up menu of the video; every key works in the window and in the
 // detached video windows (full screen, preview); typing in a text field keeps its keys.
 void TShowForm::CreateMenusAndKeys()
 {
+    keypadKeys_ = new TKeypadShortcuts([this] { return actions(); }, this);
     menus_ =
         new TMainMenus([this](const char *id) { return FindMainAction(id); }, a_.baImageDeinterlacer, this);
     menus_->FillMenuBar(menuBar());

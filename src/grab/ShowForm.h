@@ -41,6 +41,7 @@ class TInlaySliders;
 class TIncrusterFrame;
 class TDVIncrustFrame;
 class TIntegerAction;
+class TKeypadShortcuts;
 class TMainMenus;
 class TNavigationStrip;
 class TTypingShortcutGuard;
@@ -225,6 +226,7 @@ class TShowForm : public QMainWindow
     QFrame *topLine_ = nullptr;
     TMainMenus *menus_ = nullptr;
     TTypingShortcutGuard *typingGuard_ = nullptr;
+    TKeypadShortcuts *keypadKeys_ = nullptr;
     MessageWindow *pauseWindow_ = nullptr;
     // The side panels in the order of their numbers (1, 2, ...), each with the command showing it.
     struct SidePanel {

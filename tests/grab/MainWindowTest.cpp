@@ -424,3 +424,19 @@ TEST_F(MainWindow, OpensVideosByTheirExtension)
         EXPECT_EQ(form->ficman->CurrentName() == path, c.opens);
     }
 }
+
+// A key of the numeric keypad that reaches the window unmatched (as under X11) still runs the
+// command it is the shortcut of, once.
+TEST_F(MainWindow, KeypadKeysRunTheirCommands)
+{
+    ShowActive();
+    QAction *louder = form->FindMainAction("naIncVolume");
+    louder->setEnabled(true);
+    Runs runs(louder);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Plus, Qt::KeypadModifier, "+");
+    QCoreApplication::sendEvent(form->videoPanel, &press);
+    EXPECT_EQ(runs.count, 1);
+    QKeyEvent plain(QEvent::KeyPress, Qt::Key_Plus, Qt::NoModifier, "+");
+    QCoreApplication::sendEvent(form->videoPanel, &plain);
+    EXPECT_EQ(runs.count, 1) << "the main keyboard's + is not the keypad's";
+}
