@@ -1,12 +1,17 @@
 #include "media/PositionText.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace
 {
 
 constexpr int64_t UnitsPerSecond = 10'000'000;
 constexpr int64_t UnitsPerMillisecond = 10'000;
+constexpr int64_t UnitsPerHour = 3600 * UnitsPerSecond;
+// The most hours a position can hold with its minutes, seconds and frames still added.
+constexpr int64_t MaxHours = INT64_MAX / UnitsPerHour - 1;
 
 // The integer value of `count` characters from 0-based index `from`; 0 when they are not one.
 int64_t PartValue(const QString &text, qsizetype from, qsizetype count)
@@ -40,7 +45,8 @@ QString PositionText(int64_t position, int64_t frameDuration)
 int64_t ParsePositionText(const QString &text, int64_t frameDuration)
 {
     const qsizetype n = text.size();
-    const int64_t hours = PartValue(text, 0, n - 9);
+    // Any number of hours may be typed; they are held to what a position can count.
+    const int64_t hours = std::clamp(PartValue(text, 0, n - 9), -MaxHours, MaxHours);
     const int64_t minutes = PartValue(text, n - 8, 2);
     const int64_t seconds = PartValue(text, n - 5, 2);
     const int64_t frames = PartValue(text, n - 2, 2);

@@ -32,6 +32,9 @@ TEST(ParsePositionText, ReadsPartsFromTheRight)
         {"", 400'000, 0},
         {"7", 400'000, 0},
         {"a:bc:de:fg", 400'000, 0},
+        // More hours than a position holds are held to the most it can count.
+        {"9999999999999999:00:00:00", 400'000, (INT64_MAX / 36'000'000'000LL - 1) * 36'000'000'000LL},
+        {"-9999999999999999:00:00:00", 400'000, -(INT64_MAX / 36'000'000'000LL - 1) * 36'000'000'000LL},
     };
     for (const Case &c : cases)
         EXPECT_EQ(ParsePositionText(c.text, c.frameDuration), c.position) << c.text;
