@@ -33,11 +33,17 @@ bool TavSource::ConnectTo(TGrapheMan &manager, HWND window)
         return false;
     SetManager(&manager);
     Enlist(manager);
+    bool attached = false;
     try {
-        return Attach(manager, window);
+        attached = Attach(manager, window);
     } catch (const std::exception &) {
-        return false;
+        attached = false;
     }
+    // A connection that failed on the way leaves nothing marked: the next one starts afresh
+    // instead of finding the source connected without a stream.
+    if (!attached)
+        DisconnectFrom();
+    return attached;
 }
 
 bool TavSource::Attach(TGrapheMan &manager, HWND window)

@@ -307,6 +307,31 @@ TEST_F(MediaFactoryTest, PlaceholdersAreNeverConnected)
 
 // ---- Connecting sources ----
 
+// A file replaced between its probe and its connection fails to connect and leaves the source
+// unmarked, so a later connection tries again rather than finding it connected without a stream.
+TEST_F(MediaFactoryTest, AFailedConnectionLeavesNothingMarked)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("clip.mp4");
+    ASSERT_TRUE(QFile::copy(Clip("h264_aac.mp4"), path));
+    TFileDevice *device = factory.GetDevice(path);
+    ASSERT_NE(device, nullptr);
+    TVideoSource *video = device->VideoSource(0);
+    ASSERT_NE(video, nullptr);
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QByteArray("not a video any more\n").repeated(100));
+    }
+    Receiver receiver;
+    EXPECT_FALSE(video->ConnectTo(manager, receiver.Handle()));
+    EXPECT_EQ(video->Manager(), nullptr);
+    EXPECT_EQ(device->Manager(), nullptr);
+    EXPECT_TRUE(manager.ConnectedVideoSources.empty());
+    EXPECT_FALSE(video->ConnectTo(manager, receiver.Handle())) << "tried again, failing again";
+}
+
 TEST_F(MediaFactoryTest, ConnectedVideoSourceDeliversPicturesThroughItsNotifier)
 {
     TFileDevice *device = factory.GetDevice(Clip("h264_aac.mp4"));
