@@ -3,6 +3,7 @@
 #include "CheckAction.h"
 #include "CustomKSActionList.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QTimer>
 
@@ -78,9 +79,16 @@ void TKSSwitch::Run(const QStringList &arguments)
 
 bool TKSSwitch::Mentions(const TCustomAbstractAction *action) const
 {
-    for (const QString &argument : CommandLine)
-        if (const QString name = SwitchName(argument); !name.isEmpty() && Find(name) == action)
+    for (const QString &argument : CommandLine) {
+        if (argument.isEmpty())
+            continue;
+        // A bare argument, a path or an unknown switch goes to the default action.
+        const QString name =
+            IsAbsolutePath(argument, SwitchName(argument)) ? QString() : SwitchName(argument);
+        TCustomAbstractAction *named = name.isEmpty() ? nullptr : Find(name);
+        if ((named ? named : DefaultAction.data()) == action && name != QLatin1String("quit"))
             return true;
+    }
     return false;
 }
 
@@ -92,16 +100,28 @@ QString TKSSwitch::SwitchName(const QString &argument)
     return (equals < 0 ? argument.mid(1) : argument.mid(1, equals - 1)).toLower();
 }
 
+// An absolute path begins with "/" too: an argument that names no switch but an existing file
+// or folder is a path, as a desktop passes the file to open.
+bool TKSSwitch::IsAbsolutePath(const QString &argument, const QString &name) const
+{
+    return argument.startsWith(QLatin1Char('/')) && !name.isEmpty() && name != QLatin1String("quit") &&
+           !Find(name) && QFileInfo::exists(argument);
+}
+
 void TKSSwitch::Parse(const QString &argument)
 {
     if (argument.isEmpty())
         return;
     const QChar first = argument.at(0);
-    const TSwitchMode mode = first == QLatin1Char('+')   ? smPlus
-                             : first == QLatin1Char('-') ? smMinus
-                             : first == QLatin1Char('/') ? smSlash
-                                                         : smBare;
-    const QString name = SwitchName(argument);
+    TSwitchMode mode = first == QLatin1Char('+')   ? smPlus
+                       : first == QLatin1Char('-') ? smMinus
+                       : first == QLatin1Char('/') ? smSlash
+                                                   : smBare;
+    QString name = SwitchName(argument);
+    if (IsAbsolutePath(argument, name)) {
+        mode = smBare;
+        name.clear();
+    }
     QString value = argument;
     if (mode != smBare) {
         const qsizetype equals = argument.indexOf(QLatin1Char('='));

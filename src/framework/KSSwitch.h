@@ -65,6 +65,7 @@ class TKSSwitch : public QObject
     // Runs the command line the first time it is called; false afterwards.
     bool RunCommandLineOnce();
     void Parse(const QString &argument);
+    bool IsAbsolutePath(const QString &argument, const QString &name) const;
     // The lower-case switch name of an argument after "+", "-" or "/", or empty.
     static QString SwitchName(const QString &argument);
     void ExecuteEntries();

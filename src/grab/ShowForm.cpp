@@ -891,6 +891,8 @@ void TShowForm::CreateManagers()
     ficman->OnCloseFile = [this](const QString &path) { ficmanCloseFile(path); };
     ficman->OnTestExtension = &TShowForm::ficmanTestExtension;
     ficman->SetDragControl(videoPanel); // files dropped on the video open; the video drags out
+    // A bare path on the command line, as a desktop passes a file, opens it.
+    switch_.DefaultAction = FindAction<TCustomAbstractAction>(ActionList(L::ficman), "waOpenFile");
     grabSource_ = std::make_unique<TVideoGrabSource>(*vidman, *NavMan);
     SetGrabSource(grabSource_.get());
 }

@@ -105,3 +105,20 @@ TEST(CommandLineJob, JpegGrabsCarryTheQuality)
         EXPECT_EQ(FirstLuminanceQuantiser(jpeg), std::clamp((16 * scale + 50) / 100, 1, 255)) << quality;
     }
 }
+
+// A bare path, as a desktop passes a file to open, opens that file: the grab is its frame.
+TEST(CommandLineJob, ABarePathOpensTheFile)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString clip = TestMedia::Path(MediaFacts::Mpeg2Ps.file);
+    ASSERT_TRUE(RunJob({clip, "/savfold=" + dir.path() + "/", "/n=1", "/StrPos=0:00:01:00", "/g", "/quit"},
+                       dir.filePath("config")));
+    const QStringList saved = QDir(dir.path()).entryList({"*.bmp"}, QDir::Files);
+    ASSERT_EQ(saved.size(), 1);
+    const QImage image(dir.filePath(saved[0]));
+    const auto reference = FfmpegFrames(clip, 24, 3, image.size());
+    ASSERT_EQ(reference.size(), 3u);
+    EXPECT_LT(MeanDifference(image, reference[1]), MeanDifference(image, reference[0]));
+    EXPECT_LT(MeanDifference(image, reference[1]), MeanDifference(image, reference[2]));
+}
