@@ -46,6 +46,8 @@ TLinkEdit *NewDetail(QWidget *parent, const QFont &font, const QColor &backgroun
     edit->setFont(font);
     SetColors(edit, background, text);
     edit->setFrameShape(QFrame::NoFrame);
+    edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     edit->setGeometry(DetailsLeft, top, 400, height);
     return edit;
 }
@@ -164,6 +166,7 @@ void THelpForm::SortBy(const TSortIndex &index)
         listBox->SetSortIndex(index);
         listBox->Resort();
     }
+    ShowDetails(ShownListBox()); // re-sorting moved the current row through the others
 }
 
 void THelpForm::ShowDetails(TObjetListBox *listBox)

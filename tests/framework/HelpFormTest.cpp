@@ -88,6 +88,7 @@ TEST_F(HelpForm, TheSortMenuOrdersByShortcutOrSwitchThenTheOthersByNameKeepingTh
         EXPECT_EQ(Rows(), c.rows) << c.menuEntry;
         ASSERT_NE(Box().Selected(), nullptr);
         EXPECT_EQ(Box().Selected()->Caption(), "Gamma") << c.menuEntry;
+        EXPECT_EQ(TLinkEdit::PlainText(help.leName->RichText()), "Gamma    F2") << c.menuEntry;
     }
 }
 
