@@ -121,7 +121,7 @@ TObjetListBox *THelpForm::NewPage(const QString &name)
             [this, listBox](const QPoint &at) { pmenu->popup(listBox->viewport()->mapToGlobal(at)); });
     connect(listBox, &QListWidget::itemClicked, this, [this, listBox] { ShowDetails(listBox); });
     connect(listBox, &QListWidget::itemDoubleClicked, this, [this, listBox] { ExecuteSelected(listBox); });
-    connect(listBox, &QListWidget::currentRowChanged, this, [this, listBox] { ShowDetails(listBox); });
+    connect(listBox, &QListWidget::itemSelectionChanged, this, [this, listBox] { ShowDetails(listBox); });
     pc->addTab(listBox, name);
     return listBox;
 }

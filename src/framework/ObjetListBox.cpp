@@ -91,8 +91,12 @@ TAbstractListObjet *TObjetListBox::Objet(int row) const
 
 TAbstractListObjet *TObjetListBox::Selected() const
 {
-    const int row = currentRow();
-    return row >= 0 && item(row)->isSelected() ? Objet(row) : nullptr;
+    const int current = currentRow();
+    if (current >= 0 && item(current)->isSelected())
+        return Objet(current);
+    // A right click selects a row without making it current.
+    const QList<QListWidgetItem *> selected = selectedItems();
+    return selected.isEmpty() ? nullptr : Objet(row(selected.first()));
 }
 
 void TObjetListBox::SelectRow(int row)

@@ -55,7 +55,8 @@ class TObjetListBox : public QListWidget
     void SetSortIndex(const TSortIndex &index) { sortIndex_ = index; }
 
     TAbstractListObjet *Objet(int row) const;
-    // The entry of the current selected row; none when no row is selected.
+    // The entry of the current row when it is selected, else of the first selected row; none
+    // when no row is selected.
     TAbstractListObjet *Selected() const;
     // Selects one row as the program, then reports the counts and the active entry.
     void SelectRow(int row);
