@@ -12,6 +12,7 @@
 #include "support/QStringPrinter.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -155,6 +156,44 @@ TEST(ObjetListBox, AKeyEqualButForCaseReplacesTheRowsEntryAndKeepsItsCaption)
     EXPECT_EQ(box.item(1)->text(), "first");
     EXPECT_EQ(box.Objet(1)->SortText(), "KEY");
     EXPECT_EQ(reportedCount, 2);
+}
+
+// With KeyDelete, Delete removes the selected rows and selects the row before the topmost one
+// removed (the first row when that was the first or second); without it the rows stay.
+TEST(ObjetListBox, DeleteRemovesTheSelectedRowsOnlyWithKeyDelete)
+{
+    const struct {
+        bool keyDelete;
+        std::vector<int> selected;
+        QStringList rows;
+        QString current;
+    } cases[] = {
+        {true, {2, 3}, {"a", "b", "e"}, "b"},
+        {true, {1}, {"a", "c", "d", "e"}, "a"},
+        {true, {0}, {"b", "c", "d", "e"}, "b"},
+        {false, {2}, {"a", "b", "c", "d", "e"}, "c"},
+    };
+    for (const auto &c : cases) {
+        TObjetListBox box;
+        box.KeyDelete = c.keyDelete;
+        for (const char *name : {"a", "b", "c", "d", "e"})
+            box.AddObjet(std::make_unique<TAbstractListObjet>(name, name), false);
+        box.clearSelection();
+        for (int row : c.selected)
+            box.item(row)->setSelected(true);
+        box.setCurrentRow(c.selected.front(), QItemSelectionModel::Current);
+        for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent key(type, Qt::Key_Delete, Qt::NoModifier);
+            QApplication::sendEvent(&box, &key);
+        }
+        QStringList rows;
+        for (int row = 0; row < box.count(); ++row)
+            rows << box.item(row)->text();
+        EXPECT_EQ(rows, c.rows) << c.selected.front();
+        ASSERT_NE(box.Selected(), nullptr);
+        EXPECT_EQ(box.Selected()->Caption(), c.current) << c.selected.front();
+        EXPECT_EQ(box.toolTip(), QStringLiteral("one item selected on %1").arg(c.rows.size()));
+    }
 }
 
 TEST(HelpFormWindow, DoubleClickOnScriptOpensAndClosesTheScriptWindowAsF12Does)
