@@ -25,7 +25,7 @@ const std::vector<Rule> &Rules()
 {
     static const std::vector<Rule> rules = {
         {QRegularExpression(QStringLiteral("[-+*/=<>:;,.()\\[\\]^@]")), Format(Qt::blue)},
-        {QRegularExpression(QStringLiteral("\\b(\\d+(\\.\\d+)?|\\$[0-9A-Fa-f]+)\\b|\\$[0-9A-Fa-f]+")),
+        {QRegularExpression(QStringLiteral("\\$[0-9A-Fa-f]+|\\b\\d+(\\.\\d+)?\\b")),
          Format(QColor(0, 0, 128))},
         {QRegularExpression(
              QStringLiteral("\\b(and|array|begin|case|const|div|do|downto|else|end|except|finally|for|"

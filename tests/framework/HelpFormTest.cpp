@@ -17,6 +17,8 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QTextBlock>
+#include <QTextLayout>
 
 #include <gtest/gtest.h>
 
@@ -111,6 +113,15 @@ TEST_F(HelpForm, DetailsShowNameWithShortcutHintDeclarationAndSwitchOrNA)
         EXPECT_EQ(help.leCommentaire->RichText(), QStringLiteral("What %1 does.").arg(c.caption));
         EXPECT_EQ(help.leSyntaxe->toPlainText(), QStringLiteral("procedure %1;").arg(c.caption));
     }
+    // The declaration is coloured as in the script editor: the reserved word maroon and bold.
+    const QList<QTextLayout::FormatRange> formats =
+        help.leSyntaxe->document()->firstBlock().layout()->formats();
+    const auto word =
+        std::find_if(formats.begin(), formats.end(), [](const auto &f) { return f.start == 0; });
+    ASSERT_NE(word, formats.end());
+    EXPECT_EQ(word->length, 9);
+    EXPECT_EQ(word->format.foreground().color(), QColor(128, 0, 0));
+    EXPECT_EQ(word->format.fontWeight(), QFont::Bold);
 }
 
 TEST_F(HelpForm, APageNamedTwiceTakesTheNewActionsInItsOwnList)
