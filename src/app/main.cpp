@@ -1,3 +1,4 @@
+#include "framework/ActionComments.h"
 #include "framework/ProgramIdentity.h"
 #include "framework/SharedImages.h"
 #include "grab/ShowForm.h"
@@ -32,6 +33,18 @@ bool HasOption(int argc, char *argv[], const char *option)
     return false;
 }
 
+// What "--help" says of a switch: the action's hint, else the first sentence of its comments. A
+// hint that only repeats the script name tells a user nothing.
+QString SwitchDescription(TCustomAbstractAction &action)
+{
+    const QString hint = action.Hint().simplified();
+    if (!hint.isEmpty() && hint != action.ScriptName)
+        return hint;
+    const QString comment = action.Comments.join(QLatin1Char(' '));
+    const qsizetype end = comment.indexOf(QLatin1String(". "));
+    return end < 0 ? comment : comment.left(end + 1);
+}
+
 QString HelpText(const TKSSwitch &commandLine)
 {
     QString text;
@@ -40,21 +53,27 @@ QString HelpText(const TKSSwitch &commandLine)
         << "Usage: kestrin [argument ...]\n"
         << "Each argument is a switch after \"+\" (on), \"-\" (off) or \"/\" (toggle or run), optionally\n"
         << "followed by \"=\" and a value. The arguments run in order once the window is shown;\n"
-        << "/quit closes the program after them. Switch names ignore case.\n\n"
+        << "/quit closes the program after them. Switch names ignore case.\n"
+        << "Values: aInteger a whole number, aDouble a number such as 1.5, aBoolean True or False,\n"
+        << "aWidestring a text, aColor a colour name (clRed) or number, x,y a point.\n"
+        << "The second column is the switch's key in the program's window.\n\n"
         << "  --help     show this text and exit\n"
         << "  --version  show the program's name and version and exit\n";
-    for (const auto &list : commandLine.Lists()) {
-        if (!list)
-            continue;
-        out << "\n[" << list->objectName() << "]\n";
-        for (TCustomAbstractAction *action : list->Actions()) {
-            if (action->Switch.isEmpty())
+    for (ActionComments::Group group : ActionComments::Groups) {
+        QString lines;
+        for (const auto &list : commandLine.Lists()) {
+            if (!list)
                 continue;
-            const QString about = !action->Hint().isEmpty()      ? action->Hint()
-                                  : !action->Caption().isEmpty() ? action->Caption()
-                                                                 : action->ScriptName;
-            out << "  " << action->SwitchSyntax().leftJustified(28) << ' ' << about << '\n';
+            for (TCustomAbstractAction *action : list->Actions()) {
+                if (action->Switch.isEmpty() || ActionComments::GroupOf(action->Name()) != group)
+                    continue;
+                lines += QStringLiteral("  %1 %2 %3\n")
+                             .arg(action->SwitchSyntax().leftJustified(28),
+                                  ShortCutToText(action->ShortCut()).leftJustified(14), SwitchDescription(*action));
+            }
         }
+        if (!lines.isEmpty())
+            out << '\n' << ActionComments::GroupTitle(group) << '\n' << lines;
     }
     return text;
 }

@@ -1,5 +1,6 @@
 #include "ActionCatalogue.h"
 
+#include "ActionComments.h"
 #include "BooleanAction.h"
 #include "CheckAction.h"
 #include "ColorAction.h"
@@ -334,6 +335,7 @@ TCustomAbstractAction *ActionOfRow(TCustomKSActionList &target, const Row &row)
     action->SetName(name);
     action->ScriptName = QString::fromUtf8(row.scriptName);
     action->Switch = QString::fromUtf8(row.switchName);
+    action->Comments = ActionComments::CommentOf(name);
     action->SetShortCut(TextToShortCut(QString::fromUtf8(row.shortCut)));
     action->IncludePrefs = row.flags & Stored;
     action->ApplyWhenLoad = row.flags & AppliedWhenLoaded;

@@ -25,6 +25,7 @@
 #include "framework/AboutFrame.h"
 #include "framework/BooleanAction.h"
 #include "framework/CheckAction.h"
+#include "framework/HelpForm.h"
 #include "framework/IntegerAction.h"
 #include "framework/KSAppliMan.h"
 #include "framework/KSBar.h"
@@ -259,11 +260,23 @@ void TShowForm::StartUp()
     FindAction<TNopeAction>(ActionList(L::audman), "naIncVolume")
         ->SetSecondaryShortcuts({QStringLiteral("Alt+P")});
     screenSaver_.Inhibit("Watching a video");
+    CreateHelpForm();
     const auto *openFile = FindAction<TCustomAbstractAction>(ActionList(L::ficman), "waOpenFile");
     ficman->ReopenOnApply = !switch_.Mentions(openFile);
     gp.LoadAtStart();
     ficman->ReopenOnApply = true;
     switch_.WindowShown();
+}
+
+// The help window lists the main window's actions on one page and the script window's on another.
+void TShowForm::CreateHelpForm()
+{
+    auto *help = new THelpForm(this);
+    am->SetHelpForm(help);
+    for (L which : {L::am, L::gpal, L::vidman, L::audman, L::NavMan, L::ficman})
+        help->AddHelpPage(QStringLiteral("Kestrin"), ActionList(which));
+    for (L which : {L::ficman_script, L::al_script})
+        help->AddHelpPage(QStringLiteral("Scripts"), ActionList(which));
 }
 
 // Before the preferences are saved: whatever runs stops, full screen ends and playback stops.

@@ -175,6 +175,7 @@ class TShowForm : public QMainWindow
     void CreateManagers();
     // Start-up once shown, the close query, the button bar and the application manager's pages.
     void StartUp();
+    void CreateHelpForm();
     void CloseQuery();
     void CreateButtonBar(QWidget *client);
     void LayoutButtonBar();

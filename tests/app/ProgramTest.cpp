@@ -3,6 +3,7 @@
 
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -41,19 +42,46 @@ TEST(Program, VersionPrintsTheTitleAndExits)
     EXPECT_TRUE(o.out.startsWith("Kestrin 1.")) << o.out.toStdString();
 }
 
-TEST(Program, HelpListsEverySwitchOfTheMainWindowGroupedByList)
+TEST(Program, HelpListsEverySwitchWithItsKeyAndWhatItDoesUnderUserHeadings)
 {
     const Outcome o = RunProgram({"--help"}, 10000);
     ASSERT_TRUE(o.finished);
     EXPECT_EQ(o.exitCode, 0);
-    for (const char *expected : {"[am]", "[gpal]", "[vidman]", "[audman]", "[NavMan]", "[ficman]", "  /g ",
-                                 "  /fs +fs -fs ", "  /o=aWidestring ", "  /n=aInteger ", "  /inpos=x,y ",
+    for (const char *expected : {"  /g ", "  /fs +fs -fs ", "  /o=aWidestring ", "  /n=aInteger ", "  /inpos=x,y ",
                                  "  /StrPos=aWidestring ", "  /vol=aInteger "})
         EXPECT_TRUE(o.out.contains(expected)) << expected;
-    EXPECT_FALSE(o.out.contains("[al_script]"));
-    EXPECT_FALSE(o.out.contains("[ficman_script]"));
-    EXPECT_LT(o.out.indexOf("[am]"), o.out.indexOf("[gpal]"));
-    EXPECT_LT(o.out.indexOf("[vidman]"), o.out.indexOf("[NavMan]"));
+    // The headings, in this order, each on a line of its own.
+    qsizetype last = -1;
+    for (const char *heading :
+         {"Files", "Navigation", "Images", "Inlay", "Sound", "Video", "Intervalometer", "Scripts", "Program"}) {
+        const qsizetype at = o.out.indexOf(QStringLiteral("\n%1\n").arg(heading));
+        EXPECT_GT(at, last) << heading;
+        last = at;
+    }
+    // No list names, and the script windows' lists take no switches.
+    EXPECT_FALSE(o.out.contains(QRegularExpression("\\[\\w+\\]"))) << o.out.toStdString();
+    // A switch's line: its syntax, its key and what it does, under its heading.
+    const QStringList lines = o.out.split('\n');
+    const auto lineOf = [&](const QString &start) {
+        for (const QString &line : lines)
+            if (line.startsWith(start))
+                return line;
+        return QString();
+    };
+    EXPECT_TRUE(lineOf("  /g ").contains(QRegularExpression(" F5 +Save the picture on screen as an image file$")));
+    EXPECT_TRUE(lineOf("  /o=aWidestring ").contains(" Ctrl+O "));
+    EXPECT_LT(o.out.indexOf("\nImages\n"), o.out.indexOf("  /g "));
+    EXPECT_LT(o.out.indexOf("  /g "), o.out.indexOf("\nInlay\n"));
+    // Every switch is described in words, never by a bare script name such as "KeepAspectRatio".
+    const QRegularExpression scriptName("^[A-Z][a-z0-9]+[A-Z]\\w*$");
+    for (const QString &line : lines) {
+        if (!line.startsWith("  /"))
+            continue;
+        const QString description = line.mid(46);
+        EXPECT_FALSE(description.isEmpty() || description.contains(scriptName)) << line.toStdString();
+    }
+    for (const char *scriptName : {"DecalageAvance", "SeekPrepos", "ConfirmerImage", "FullBorderWidth"})
+        EXPECT_FALSE(o.out.contains(scriptName)) << scriptName;
 }
 
 struct QuitCase {

@@ -3,14 +3,17 @@
 #include "GrabWindow.h"
 
 #include "files/FichierMan.h"
+#include "framework/HelpForm.h"
 #include "framework/KSAppliMan.h"
 #include "framework/KSBar.h"
+#include "framework/ObjetListBox.h"
 #include "framework/RectAction.h"
 #include "support/MediaFacts.h"
 #include "support/ProcessEvents.h"
 #include "support/TestMedia.h"
 
 #include <QScreen>
+#include <QTabWidget>
 #include <QToolButton>
 
 namespace
@@ -155,6 +158,34 @@ TEST_F(StartAndClose, TheButtonBarRunsItsActionsAndTheSettingsPageCoversTheWindo
     EXPECT_EQ(page->parentWidget()->geometry().top(), 32);
     options->click();
     EXPECT_FALSE(page->isVisible());
+}
+
+// Once shown, the help window lists the main window's actions on "Kestrin" and the script
+// window's on "Scripts"; F1's action shows it and its close box hides it again.
+TEST_F(StartAndClose, TheHelpWindowListsEveryActionOnItsPageAndTheHelpCommandShowsIt)
+{
+    Start();
+    const auto helpForms = form->findChildren<THelpForm *>();
+    ASSERT_EQ(helpForms.size(), 1);
+    THelpForm &help = *helpForms.first();
+    ASSERT_EQ(help.pc->count(), 2);
+    EXPECT_EQ(help.pc->tabText(0), "Kestrin");
+    EXPECT_EQ(help.pc->tabText(1), "Scripts");
+    const auto actionCount = [&](std::initializer_list<L> lists) {
+        int count = 0;
+        for (L which : lists)
+            count += int(form->ActionList(which).Actions().size());
+        return count;
+    };
+    EXPECT_EQ(help.ListBox("Kestrin")->count(),
+              actionCount({L::am, L::gpal, L::vidman, L::audman, L::NavMan, L::ficman}));
+    EXPECT_EQ(help.ListBox("Scripts")->count(), actionCount({L::ficman_script, L::al_script}));
+    auto &caHelp = Get<TCheckAction>("caHelp", L::am);
+    EXPECT_FALSE(help.isVisible());
+    caHelp.SetChecked(true);
+    EXPECT_TRUE(help.isVisible());
+    help.close();
+    EXPECT_FALSE(caHelp.Checked());
 }
 
 } // namespace
