@@ -10,7 +10,7 @@ int64_t TSceneNavigation::CurrentFrame() const
 
 void TSceneNavigation::GoToFrame(int32_t frame)
 {
-    nav_.Seek(true, frame * nav_.FrameDuration);
+    nav_.GoTo(frame * nav_.FrameDuration);
 }
 
 // Without scenes, or without a frame duration to count frames with, the scenes give way to the

@@ -153,3 +153,24 @@ TEST_F(ScenesWindow, IndicatorsShowTheSideFilesPresent)
     form->ficmanCloseFile(clip);
     EXPECT_EQ(Shown(), (std::vector<bool>{false, false, false}));
 }
+
+// With precise positioning the scene commands land on the scenes' own frames of a long-GOP clip
+// at 29.97 frames a second, so that each one moves on from the scene before.
+TEST_F(ScenesWindow, PrecisePositioningLandsOnTheScenesFrames)
+{
+    const QString film = videos + "film.mkv";
+    ASSERT_TRUE(QFile::link(TestMedia::Path(MediaFacts::H264VorbisMkv.file), film));
+    WriteScenes(videos + "film.scn", {0, 30, 60, 90});
+    Get<TCheckAction>("caSeekPrecision", L::NavMan).SetChecked(true);
+    ASSERT_TRUE(form->ficmanOpenFile(film));
+    TNopeAction &next = Get<TNopeAction>("naAvanceTrack", L::NavMan);
+    TNopeAction &previous = Get<TNopeAction>("naReculeTrack", L::NavMan);
+    const struct {
+        TNopeAction *command;
+        int64_t frame;
+    } steps[] = {{&next, 30}, {&next, 60}, {&next, 90}, {&previous, 60}, {&previous, 30}, {&previous, 0}};
+    for (const auto &step : steps) {
+        step.command->Apply();
+        ASSERT_EQ(Frame(), step.frame) << (step.command == &next ? "next" : "previous");
+    }
+}
