@@ -15,6 +15,9 @@
 #include "grab/MainActionTexts.h"
 #include "grab/MainMenus.h"
 #include "grab/NavigationStrip.h"
+#include "grab/SceneFile.h"
+#include "grab/SceneNavigation.h"
+#include "grab/SideFileIndicators.h"
 #include "grab/SnapshotScaler.h"
 #include "grab/SnapshotWriter.h"
 #include "grab/TextGauge.h"
@@ -144,6 +147,7 @@ TShowForm::TShowForm(const QString &programFolder, RegistryStore *registry)
     HookWindowActions();
     CreateManagers();
     CreateInlay();
+    CreateScenes();
     CreateMenusAndKeys();
 }
 
@@ -406,6 +410,10 @@ void TShowForm::CreateTitleAndInformationBars(QWidget *client)
     bold.setBold(true);
     EnCoursLab->setFont(bold);
     EnCoursLab->installEventFilter(this);
+    SideFiles = new TSideFileIndicators(PanelTitre, [this] {
+        if (!videoPath_.isEmpty())
+            DesktopShell::RevealInFileManager(videoPath_);
+    });
     PanelHaut = new QFrame(client);
     PanelHaut->setObjectName(QStringLiteral("PanelHaut"));
     labFormatVideo = NewInformationLabel(PanelHaut, Qt::AlignLeft);
@@ -448,6 +456,7 @@ void TShowForm::LayoutPanels()
         panel.frame->setGeometry(layout_.sidePanel);
     PanelTitre->setGeometry(layout_.titleBar);
     EnCoursLab->setGeometry(PanelTitre->rect().adjusted(8, 0, -8, 0));
+    SideFiles->Place(PanelTitre->width());
     PanelHaut->setGeometry(layout_.informationBar);
     LayoutInformationBar();
     videoPanel->setGeometry(layout_.video);
@@ -990,6 +999,9 @@ bool TShowForm::ficmanOpenFile(const QString &path)
     const QString name = QFileInfo(path).fileName();
     try {
         inlay_->VideoClosing();
+        // The video on show leaves with its scenes, even when the new one has no scene file.
+        scenes_.Clear();
+        TSceneFile::Read(TSideFileIndicators::ScenePath(path), scenes_);
         ShowTitle(QStringLiteral("Loading ") + name, LoadingTitleColor);
         const bool playing = a_.caPlay->Checked();
         NavMan->Quiet = true;
@@ -1030,6 +1042,7 @@ bool TShowForm::ficmanOpenFile(const QString &path)
         VideoOpened(path, video,
                     SnapshotScaler::OutputSize(stored, {vidman->DisplayAspectX(), vidman->DisplayAspectY()}));
         ShowTitle(name, TitleColor);
+        SideFiles->Update(path);
         return true;
     } catch (const std::exception &error) {
         NavMan->Quiet = false;
@@ -1042,6 +1055,8 @@ void TShowForm::ShowOpenFailure(const QString &name, const QString &reason)
 {
     qCWarning(lcGrab) << "Cannot open" << name << ":" << reason;
     ShowTitle(QStringLiteral("Cannot open ") + name, FailedTitleColor);
+    scenes_.Clear();
+    SideFiles->Update(QString());
     ShowMediaControls(false);
     VideoClosed();
     vidman->ShowMessage(
@@ -1052,6 +1067,8 @@ void TShowForm::ficmanCloseFile(const QString &)
 {
     inlay_->VideoClosing();
     ShowTitle(QString(), TitleColor);
+    scenes_.Clear();
+    SideFiles->Update(QString());
     a_.caPlay->SetPlainChecked(false);
     NavMan->Stop();
     audman->DisconnectAudio();
@@ -1064,6 +1081,20 @@ void TShowForm::ficmanCloseFile(const QString &)
     SetVolumeControlsEnabled(false);
     FollowSoundAlone(false);
     VideoClosed();
+}
+
+// --- Scenes ------------------------------------------------------------------------------------
+
+// The navigation manager's scene commands do nothing of their own: the window moves to the scenes.
+void TShowForm::CreateScenes()
+{
+    sceneNavigation_ = std::make_unique<TSceneNavigation>(scenes_, *NavMan);
+    FindAction<TNopeAction>(ActionList(L::NavMan), "naAvanceTrack")->OnAfterApply = [this] {
+        sceneNavigation_->Next();
+    };
+    FindAction<TNopeAction>(ActionList(L::NavMan), "naReculeTrack")->OnAfterApply = [this] {
+        sceneNavigation_->Previous();
+    };
 }
 
 // --- Inlay -------------------------------------------------------------------------------------

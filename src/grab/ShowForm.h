@@ -2,6 +2,7 @@
 
 #include "grab/Deinterlacer.h"
 #include "grab/MainWindowLayout.h"
+#include "grab/SceneList.h"
 
 #include "framework/ActionCatalogue.h"
 #include "framework/KSActionList.h"
@@ -44,6 +45,8 @@ class TIntegerAction;
 class TKeypadShortcuts;
 class TMainMenus;
 class TNavigationStrip;
+class TSceneNavigation;
+class TSideFileIndicators;
 class TTypingShortcutGuard;
 class TNopeAction;
 class TWidestringAction;
@@ -93,6 +96,8 @@ class TShowForm : public QMainWindow
     void ficmanCloseFile(const QString &path);
     static bool ficmanTestExtension(const QString &lowerext, const QString &filename);
     const QString &VideoPath() const { return videoPath_; }
+    // The scenes of the video on show, read from its scene file when it opened.
+    const TSceneList &Scenes() const { return scenes_; }
 
     // Where grabs take their pictures from; nullptr (the start) grabs nothing. Not owned; it
     // must outlive the window or be replaced first. A new source is handed the forced aspect
@@ -160,6 +165,8 @@ class TShowForm : public QMainWindow
     QLabel *ImageLab;                // next image name
     TInlayComposer &Inlay() const { return *inlay_; }
     TInlaySliders &InlaySliders() const { return *sliders_; }
+    // Title bar: which side files the video has.
+    TSideFileIndicators *SideFiles;
 
   signals:
     // The number of the next image, as the inlay shows it, has changed.
@@ -216,6 +223,7 @@ class TShowForm : public QMainWindow
     void CreateMenusAndKeys();
     void ReturnToSnapshotPosition();
     void CreateInlay();
+    void CreateScenes();
     void ShowInlaySliders(bool shown);
     void PlaceInlaySliders();
 
@@ -263,4 +271,6 @@ class TShowForm : public QMainWindow
     ScreenSaverInhibitor screenSaver_; // held from the first showing to the window's end
     TInlayComposer *inlay_ = nullptr;
     TInlaySliders *sliders_ = nullptr;
+    TSceneList scenes_;
+    std::unique_ptr<TSceneNavigation> sceneNavigation_;
 };

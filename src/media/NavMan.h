@@ -85,6 +85,8 @@ class TNavMan : public TDVMan
     void Forward(int64_t step);
     void Back(int64_t step);
     void GoToText(const QString &text);
+    // To `position`: to the exact frame when positioning is precise, else the ordinary seek.
+    void GoTo(int64_t position);
     void SetRange(bool go, int64_t start, int64_t stop);
     void ReReadLength();
     // Shows the position text of the picture on screen, as the frames notifier reports it; without
@@ -118,7 +120,6 @@ class TNavMan : public TDVMan
     void WaitForTarget();
     void ShowSeeking(bool seeking);
     void UpdateSliderRange();
-    void GoTo(int64_t position);
     void InitNope(const char *name, const char *caption, const char *hint, std::function<void()> handler);
     // Captions and hints as (checked, unchecked).
     void InitCheck(const char *name, std::pair<const char *, const char *> captions,
