@@ -41,6 +41,8 @@ class TInlaySliders;
 class TIncrusterFrame;
 class TDVIncrustFrame;
 class TIntegerAction;
+class TIntervallometer;
+class Tintervalloframe;
 class TMainMenus;
 class TNavigationStrip;
 class TTypingShortcutGuard;
@@ -126,8 +128,8 @@ class TShowForm : public QMainWindow
     // while no frame was ever captured.
     void GrabFrame(const QImage &native, const QSize &displayAspect, const QString &positionText);
     // Writes the snapshot under the next path, asking first when that file exists and the
-    // confirmation is on. Cancel raises the AbortFlag.
-    void SaveSnapshotConfirmed();
+    // confirmation is on. Cancel raises the AbortFlag. False only when writing failed.
+    bool SaveSnapshotConfirmed();
     // Writes the snapshot as BMP or JPEG; on success marks it saved and advances the number.
     // A failure shows the reason and changes nothing. False also when nothing was grabbed yet.
     bool WriteSnapshot();
@@ -159,6 +161,8 @@ class TShowForm : public QMainWindow
     QLabel *ImageLab;                // next image name
     TInlayComposer &Inlay() const { return *inlay_; }
     TInlaySliders &InlaySliders() const { return *sliders_; }
+    Tintervalloframe *intervalloframe = nullptr; // in the navigation strip's place while shown
+    TIntervallometer &Intervallometer() const { return *intervallometer_; }
 
   signals:
     // The number of the next image, as the inlay shows it, has changed.
@@ -208,6 +212,7 @@ class TShowForm : public QMainWindow
     bool ConfirmOverwrite();
     void AdvanceNumber();
     void Grab();
+    bool GrabStep();
     void Copy();
     void ShowPanel(int panel);
     void HookWindowActions();
@@ -216,6 +221,8 @@ class TShowForm : public QMainWindow
     void CreateInlay();
     void ShowInlaySliders(bool shown);
     void PlaceInlaySliders();
+    void CreateIntervallometer();
+    void ShowIntervalloStrip();
 
     TKSSwitch switch_;
     std::map<ActionCatalogue::List, TCustomKSActionList *> lists_;
@@ -239,12 +246,14 @@ class TShowForm : public QMainWindow
     struct Actions {
         TWidestringAction *waDossierSave, *waDefaultRacine, *waStrPosition;
         TIntegerAction *iaNomFichierImage, *iaRacineLength, *iaImageAjouter, *iaDigits, *iaNextNum,
-            *iaImageExtension, *iaJpegCompressionQuality, *iaForcerAspectRatio, *iaPanneauActif, *iaLeftFrame;
+            *iaImageExtension, *iaJpegCompressionQuality, *iaForcerAspectRatio, *iaPanneauActif, *iaLeftFrame,
+            *iaIntervalloDelai, *iaIntervalloUnit;
         TBooleanAction *baLimiterLongueur, *baConfirmerImage, *baRAZWhenOpenFile, *baImageDeinterlacer,
             *baSauverQuandClic;
         TNopeAction *naGrab, *naCopy, *naShowExtraireFrame, *naShowSaveImagesFrame, *naShowIncrustFrame,
             *naShowDVIncrustFrame, *naAjouterTimeStamp, *naAjouterNumero, *naJpegExtension, *naBmpExtension,
-            *naForcerNormal, *naForcer4x3, *naForcer16x9, *naForcerNative, *naAbort;
+            *naForcerNormal, *naForcer4x3, *naForcer16x9, *naForcerNative, *naAbort, *naIntervalloStart,
+            *naIntervalloBreak;
         TCheckAction *caIntervalloShow, *caSliders, *caFullscreen, *caPlay, *caBasculerVue;
     } a_{};
 
@@ -260,4 +269,5 @@ class TShowForm : public QMainWindow
     ScreenSaverInhibitor screenSaver_; // held from the first showing to the window's end
     TInlayComposer *inlay_ = nullptr;
     TInlaySliders *sliders_ = nullptr;
+    TIntervallometer *intervallometer_ = nullptr;
 };
