@@ -155,7 +155,7 @@ void TIntervallometer::RunSeries(int count)
             AbortFlag = true;
         }
         SetRemaining(remaining_ - 1);
-        progress.Show(i + 1, PositionText(target, navigation_.FrameDuration));
+        progress.Show(i + 1, PositionText(navigation_.CurrentPosition(), navigation_.FrameDuration));
     }
 }
 
