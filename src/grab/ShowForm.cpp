@@ -11,6 +11,8 @@
 #include "grab/IncrusterFrame.h"
 #include "grab/InlayComposer.h"
 #include "grab/InlaySliders.h"
+#include "grab/IntervalloFrame.h"
+#include "grab/Intervallometer.h"
 #include "grab/KeypadShortcuts.h"
 #include "grab/MainActionTexts.h"
 #include "grab/MainMenus.h"
@@ -148,6 +150,7 @@ TShowForm::TShowForm(const QString &programFolder, RegistryStore *registry)
     CreateManagers();
     CreateInlay();
     CreateScenes();
+    CreateIntervallometer();
     CreateMenusAndKeys();
 }
 
@@ -462,6 +465,8 @@ void TShowForm::LayoutPanels()
     videoPanel->setGeometry(layout_.video);
     PlaceInlaySliders();
     NavigationStrip->setGeometry(layout_.navigationStrip);
+    if (intervalloframe)
+        intervalloframe->setGeometry(layout_.navigationStrip);
     panelImage->setGeometry(layout_.bottomBar);
     ImageLab->setGeometry(panelImage->rect().adjusted(4, 0, -4, 0));
     separator_->setGeometry(layout_.separator);
@@ -505,6 +510,10 @@ void TShowForm::LinkActions()
     a_.naForcerNative = FindAction<TNopeAction>(main, "naForcerNative");
     a_.naAbort = FindAction<TNopeAction>(main, "naAbort");
     a_.caIntervalloShow = FindAction<TCheckAction>(main, "caIntervalloShow");
+    a_.iaIntervalloDelai = FindAction<TIntegerAction>(main, "iaIntervalloDelai");
+    a_.iaIntervalloUnit = FindAction<TIntegerAction>(main, "iaIntervalloUnit");
+    a_.naIntervalloStart = FindAction<TNopeAction>(main, "naIntervalloStart");
+    a_.naIntervalloBreak = FindAction<TNopeAction>(main, "naIntervalloBreak");
     a_.caBasculerVue = FindAction<TCheckAction>(main, "caBasculerVue");
     a_.caSliders = FindAction<TCheckAction>(main, "caSliders");
     a_.caFullscreen = FindAction<TCheckAction>(ActionList(L::vidman), "caFullscreen");
@@ -592,8 +601,8 @@ void TShowForm::SetGrabCommandsEnabled(bool enabled)
 {
     if (!enabled && a_.caSliders->Checked())
         a_.caSliders->SetChecked(false);
-    for (QAction *command :
-         std::initializer_list<QAction *>{a_.naGrab, a_.naCopy, a_.caIntervalloShow, a_.caSliders})
+    for (QAction *command : std::initializer_list<QAction *>{a_.naGrab, a_.naCopy, a_.caIntervalloShow,
+                                                             a_.caSliders, a_.naIntervalloStart})
         command->setEnabled(enabled);
     if (enabled)
         a_.caFullscreen->setEnabled(true);
@@ -614,6 +623,8 @@ void TShowForm::VideoOpened(const QString &path, bool hasVideoStream, const QSiz
     ExtraireFrame->SetPictureSize(pictureSize);
     if (a_.baRAZWhenOpenFile->Value())
         a_.iaNextNum->SetValue(1);
+    ShowIntervalloStrip();
+    intervallometer_->ComputeSchedule();
 }
 
 void TShowForm::VideoClosed()
@@ -624,6 +635,7 @@ void TShowForm::VideoClosed()
     ImageLab->hide();
     capturedFrame_ = QImage();
     ExtraireFrame->Clear();
+    ShowIntervalloStrip();
 }
 
 QString TShowForm::NumberText() const
@@ -702,11 +714,18 @@ void TShowForm::GrabFrame(const QImage &native, const QSize &displayAspect, cons
 
 void TShowForm::Grab()
 {
+    GrabStep();
+}
+
+// One grab, from the command or from an intervalometer series; false when saving failed.
+bool TShowForm::GrabStep()
+{
     if (a_.iaPanneauActif->Value() != ThumbnailPanel)
         a_.naShowExtraireFrame->Apply();
     Capture();
-    SaveSnapshotConfirmed();
+    const bool saved = SaveSnapshotConfirmed();
     ExtraireFrame->SetEmptyOutlineVisible(false);
+    return saved;
 }
 
 void TShowForm::Copy()
@@ -760,11 +779,11 @@ bool TShowForm::ConfirmOverwrite()
     }
 }
 
-void TShowForm::SaveSnapshotConfirmed()
+bool TShowForm::SaveSnapshotConfirmed()
 {
     if (QFileInfo::exists(nextImagePath_) && a_.baConfirmerImage->Value() && !ConfirmOverwrite())
-        return;
-    WriteSnapshot();
+        return true;
+    return WriteSnapshot();
 }
 
 bool TShowForm::WriteSnapshot()
@@ -1117,6 +1136,7 @@ void TShowForm::ShowInlaySliders(bool shown)
     NavigationStrip->setVisible(!shown && !videoPath_.isEmpty());
     if (shown)
         FindAction<TCheckAction>(ActionList(L::vidman), "caInsertTextOn")->SetChecked(true);
+    ShowIntervalloStrip();
     LayoutPanels();
 }
 
@@ -1125,4 +1145,46 @@ void TShowForm::PlaceInlaySliders()
     if (!sliders_ || !a_.caSliders->Checked())
         return;
     sliders_->Place(vidman->WindowRect().ToQRect().translated(videoPanel->pos()));
+}
+
+// --- Intervalometer ----------------------------------------------------------------------------
+
+void TShowForm::CreateIntervallometer()
+{
+    TIntervallometer::Hooks hooks{[this] { return videoStream_ && NavMan->FramesNotifier; },
+                                  [this] { return GrabStep(); }};
+    intervallometer_ = new TIntervallometer(*NavMan, *audman, *a_.iaIntervalloDelai, *a_.iaIntervalloUnit,
+                                            *FindAction<TIntegerAction>(ActionList(L::audman), "iaVolume"),
+                                            std::move(hooks), this);
+    intervalloframe = new Tintervalloframe(
+        *intervallometer_,
+        {a_.iaIntervalloDelai, a_.iaIntervalloUnit, a_.naIntervalloStart, a_.naIntervalloBreak},
+        centralWidget());
+    intervalloframe->setGeometry(layout_.navigationStrip);
+    intervalloframe->hide();
+    auto settingChanged = [this](int) {
+        intervalloframe->ShowSettings();
+        intervallometer_->ComputeSchedule();
+    };
+    a_.iaIntervalloDelai->InternalApply = settingChanged;
+    a_.iaIntervalloUnit->InternalApply = settingChanged;
+    a_.naIntervalloStart->InternalApply = [this] { intervallometer_->Start(); };
+    a_.naIntervalloBreak->InternalApply = [] { AbortFlag = true; };
+    a_.caIntervalloShow->InternalTrueApply = [this] {
+        ShowIntervalloStrip();
+        intervallometer_->ComputeSchedule();
+    };
+    a_.caIntervalloShow->InternalFalseApply = [this] { ShowIntervalloStrip(); };
+}
+
+// The strip takes the navigation strip's place while asked for, with a video open and the inlay
+// sliders hidden.
+void TShowForm::ShowIntervalloStrip()
+{
+    if (!intervalloframe)
+        return;
+    const bool shown = a_.caIntervalloShow->Checked() && !a_.caSliders->Checked() && videoStream_;
+    intervalloframe->setVisible(shown);
+    if (shown)
+        intervalloframe->raise();
 }

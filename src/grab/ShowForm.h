@@ -43,6 +43,8 @@ class TIncrusterFrame;
 class TDVIncrustFrame;
 class TIntegerAction;
 class TKeypadShortcuts;
+class TIntervallometer;
+class Tintervalloframe;
 class TMainMenus;
 class TNavigationStrip;
 class TSceneNavigation;
@@ -132,8 +134,8 @@ class TShowForm : public QMainWindow
     // while no frame was ever captured.
     void GrabFrame(const QImage &native, const QSize &displayAspect, const QString &positionText);
     // Writes the snapshot under the next path, asking first when that file exists and the
-    // confirmation is on. Cancel raises the AbortFlag.
-    void SaveSnapshotConfirmed();
+    // confirmation is on. Cancel raises the AbortFlag. False only when writing failed.
+    bool SaveSnapshotConfirmed();
     // Writes the snapshot as BMP or JPEG; on success marks it saved and advances the number.
     // A failure shows the reason and changes nothing. False also when nothing was grabbed yet.
     bool WriteSnapshot();
@@ -167,6 +169,8 @@ class TShowForm : public QMainWindow
     TInlaySliders &InlaySliders() const { return *sliders_; }
     // Title bar: which side files the video has.
     TSideFileIndicators *SideFiles;
+    Tintervalloframe *intervalloframe = nullptr; // in the navigation strip's place while shown
+    TIntervallometer &Intervallometer() const { return *intervallometer_; }
 
   signals:
     // The number of the next image, as the inlay shows it, has changed.
@@ -217,6 +221,7 @@ class TShowForm : public QMainWindow
     bool ConfirmOverwrite();
     void AdvanceNumber();
     void Grab();
+    bool GrabStep();
     void Copy();
     void ShowPanel(int panel);
     void HookWindowActions();
@@ -226,6 +231,8 @@ class TShowForm : public QMainWindow
     void CreateScenes();
     void ShowInlaySliders(bool shown);
     void PlaceInlaySliders();
+    void CreateIntervallometer();
+    void ShowIntervalloStrip();
 
     TKSSwitch switch_;
     std::map<ActionCatalogue::List, TCustomKSActionList *> lists_;
@@ -250,12 +257,14 @@ class TShowForm : public QMainWindow
     struct Actions {
         TWidestringAction *waDossierSave, *waDefaultRacine, *waStrPosition;
         TIntegerAction *iaNomFichierImage, *iaRacineLength, *iaImageAjouter, *iaDigits, *iaNextNum,
-            *iaImageExtension, *iaJpegCompressionQuality, *iaForcerAspectRatio, *iaPanneauActif, *iaLeftFrame;
+            *iaImageExtension, *iaJpegCompressionQuality, *iaForcerAspectRatio, *iaPanneauActif, *iaLeftFrame,
+            *iaIntervalloDelai, *iaIntervalloUnit;
         TBooleanAction *baLimiterLongueur, *baConfirmerImage, *baRAZWhenOpenFile, *baImageDeinterlacer,
             *baSauverQuandClic;
         TNopeAction *naGrab, *naCopy, *naShowExtraireFrame, *naShowSaveImagesFrame, *naShowIncrustFrame,
             *naShowDVIncrustFrame, *naAjouterTimeStamp, *naAjouterNumero, *naJpegExtension, *naBmpExtension,
-            *naForcerNormal, *naForcer4x3, *naForcer16x9, *naForcerNative, *naAbort;
+            *naForcerNormal, *naForcer4x3, *naForcer16x9, *naForcerNative, *naAbort, *naIntervalloStart,
+            *naIntervalloBreak;
         TCheckAction *caIntervalloShow, *caSliders, *caFullscreen, *caPlay, *caBasculerVue;
     } a_{};
 
@@ -273,4 +282,5 @@ class TShowForm : public QMainWindow
     TInlaySliders *sliders_ = nullptr;
     TSceneList scenes_;
     std::unique_ptr<TSceneNavigation> sceneNavigation_;
+    TIntervallometer *intervallometer_ = nullptr;
 };

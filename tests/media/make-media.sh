@@ -103,12 +103,20 @@ if [ "$mode" = bench ]; then
   make h264_1080p_gop250.mp4 -f lavfi -i "$(video 1920x1080 25 20)" -f lavfi -i "$(tone 440 48000 20)" \
     -c:v libx264 -preset veryfast -g 250 -keyint_min 250 -sc_threshold 0 -bf 3 -pix_fmt yuv420p \
     -c:a aac -b:a 96k -f mp4
+  # Five minutes of it, for the intervalometer's series.
+  make h264_1080p_5min.mp4 -f lavfi -i "$(video 1920x1080 25 300)" -f lavfi -i "$(tone 440 48000 300)" \
+    -c:v libx264 -preset veryfast -g 250 -keyint_min 250 -sc_threshold 0 -bf 3 -pix_fmt yuv420p \
+    -c:a aac -b:a 96k -f mp4
   exit 0
 fi
 
 # H.264 + AAC in MP4, long GOP with B-frames: the sample clip of the README.
 make h264_aac.mp4 -f lavfi -i "$(video 640x360 25 10)" -f lavfi -i "sine=frequency=440:duration=10" \
   -c:v libx264 -preset veryfast -g 250 -bf 3 -pix_fmt yuv420p -c:a aac -b:a 96k -f mp4
+
+# A minute of small H.264 pictures without sound (GOP 50, B-frames): series over a whole minute.
+make h264_60s.mp4 -f lavfi -i "$(counter 160x120 5 60)" -c:v libx264 -preset veryfast -g 50 -bf 2 \
+  -pix_fmt yuv420p -f mp4
 
 # H.264 + two AAC streams (English mono 440 Hz, German stereo 880 Hz).
 make h264_2aac.mp4 -f lavfi -i "$(counter 320x240 25 4)" -f lavfi -i "$(tone 440 48000 4)" \

@@ -66,6 +66,13 @@ inline constexpr ClipFacts H264Aac{"h264_aac.mp4",
                                    VideoFacts{"h264", 640, 360, {25, 1}, Square, {16, 9}, 250},
                                    {AudioFacts{"aac", 44100, 1}, std::nullopt}};
 
+// H.264 without sound, a minute at 5 frames a second, GOP 50 with B-frames; frame counter.
+inline constexpr ClipFacts H264Minute{"h264_60s.mp4",
+                                      "mov,mp4,m4a,3gp,3g2,mj2",
+                                      60.0,
+                                      VideoFacts{"h264", 160, 120, {5, 1}, Square, {4, 3}, 300},
+                                      {std::nullopt, std::nullopt}};
+
 // H.264 + two AAC streams: English mono 440 Hz, German stereo 880 Hz; frame counter.
 inline constexpr ClipFacts H264TwoAac{
     "h264_2aac.mp4",
@@ -127,7 +134,7 @@ inline constexpr int ToneWavFrequencyHz = 1000;
 
 inline constexpr ClipFacts AllClips[] = {H264Aac,       H264TwoAac, Mpeg2Ps,     Mpeg2Ts,    DvPal,
                                          DvNtsc,        DvPalType2, DvNtscType2, DvPalType1, DvNtscType1,
-                                         H264VorbisMkv, Wmv2Wmv,    Wmv2Asf,     ToneWav};
+                                         H264VorbisMkv, Wmv2Wmv,    Wmv2Asf,     ToneWav,    H264Minute};
 
 // Damaged files.
 // h264_aac.mp4 with its index moved in front, cut in the middle of the media data: the index
