@@ -14,6 +14,7 @@
 #include "grab/MainActionTexts.h"
 #include "grab/MainMenus.h"
 #include "grab/NavigationStrip.h"
+#include "grab/ScriptForm.h"
 #include "grab/SnapshotScaler.h"
 #include "grab/SnapshotWriter.h"
 #include "grab/TextGauge.h"
@@ -27,6 +28,7 @@
 #include "framework/IntegerAction.h"
 #include "framework/KSAppliMan.h"
 #include "framework/KSBar.h"
+#include "framework/KSScript.h"
 #include "framework/KSSeparator.h"
 #include "framework/NopeAction.h"
 #include "framework/OptionsFrame.h"
@@ -143,10 +145,12 @@ TShowForm::TShowForm(const QString &programFolder, RegistryStore *registry)
     CreateManagers();
     CreateInlay();
     CreateMenusAndKeys();
+    CreateScriptWindow();
 }
 
 TShowForm::~TShowForm()
 {
+    delete ScriptForm; // a window of its own, which uses the lists
     // The graph goes before the sources the factory owns and the renderer the video manager owns.
     SetGrabSource(nullptr);
     ReleaseMedia();
@@ -173,9 +177,11 @@ void TShowForm::CreateLists()
         } else if (which == L::audman) {
             list = audman = new TAudioMan(this);
             audman->Loaded();
-        } else if (which == L::ficman) {
-            list = ficman = new TFichierMan(which, this);
-            ficman->Loaded();
+        } else if (which == L::ficman || which == L::ficman_script) {
+            auto *files = new TFichierMan(which, this);
+            files->Loaded();
+            (which == L::ficman ? ficman : ficman_script) = files;
+            list = files;
         } else {
             list = new TKSActionList(this);
             ActionCatalogue::CreateActions(*list, which);
@@ -791,6 +797,8 @@ void TShowForm::HookWindowActions()
     a_.caBasculerVue->InternalFalseApply = relayout;
     a_.naAbort->InternalApply = [this] {
         AbortFlag = true;
+        if (ScriptForm)
+            ScriptForm->Engine().Stop();
         if (a_.caFullscreen->Checked())
             a_.caFullscreen->SetChecked(false);
     };
@@ -846,6 +854,28 @@ void TShowForm::CreateMenusAndKeys()
          std::initializer_list<QWidget *>{SaveImagesFrame->NomRacineEdit, IncrusterFrame->edPerso1,
                                           IncrusterFrame->edPerso2, DVIncrustFrame->cbFormat1})
         typingGuard_->Watch(field);
+}
+
+// The script window and its engine: the lists declare their procedures to it in this order;
+// the main window's keys on F1 and F12 (help, script window, run the script) work there too.
+void TShowForm::CreateScriptWindow()
+{
+    // Without a parent, so that its keys are not the main window's too.
+    ScriptForm = new TScriptForm(ActionList(L::al_script), *ficman_script);
+    am->SetScriptForm(ScriptForm);
+    for (L which : {L::am, L::gpal, L::vidman, L::audman, L::NavMan, L::ficman, L::al_script})
+        lists_.at(which)->SetPascalScript(&ScriptForm->Engine());
+    FindAction<TNopeAction>(ActionList(L::gpal), "naExecuteScript")->InternalApply = [this] {
+        ScriptForm->RunEditorScript();
+    };
+    ScriptForm->BindWindowButtons(FindMainAction("caHelp"), FindMainAction("caScript"), ProgramIdentity::Title());
+    QList<QAction *> shared;
+    for (L which : MainLists)
+        for (TCustomAbstractAction *action : lists_.at(which)->Actions())
+            for (const QKeySequence &keys : action->shortcuts())
+                if (!keys.isEmpty() && (keys[0].key() == Qt::Key_F1 || keys[0].key() == Qt::Key_F12))
+                    shared.append(action);
+    ScriptForm->ShareActions(shared);
 }
 
 // --- The video on show -------------------------------------------------------------------------

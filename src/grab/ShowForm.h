@@ -43,6 +43,7 @@ class TDVIncrustFrame;
 class TIntegerAction;
 class TMainMenus;
 class TNavigationStrip;
+class TScriptForm;
 class TTypingShortcutGuard;
 class TNopeAction;
 class TWidestringAction;
@@ -85,6 +86,9 @@ class TShowForm : public QMainWindow
     TAudioMan *audman;
     TFichierMan *ficman;
     TMediaFactory MediaFactory;
+    // The script window, with the script engine, and its file manager.
+    TFichierMan *ficman_script;
+    TScriptForm *ScriptForm = nullptr;
 
     // The file manager's events: a file to open (true when it could be shown), the current file
     // closing, and whether a file may be opened by its extension (lower case, with its dot).
@@ -212,6 +216,7 @@ class TShowForm : public QMainWindow
     void ShowPanel(int panel);
     void HookWindowActions();
     void CreateMenusAndKeys();
+    void CreateScriptWindow();
     void ReturnToSnapshotPosition();
     void CreateInlay();
     void ShowInlaySliders(bool shown);
