@@ -32,6 +32,15 @@ bool HasOption(int argc, char *argv[], const char *option)
     return false;
 }
 
+// The value after `option`, empty when the option is not given.
+QString OptionValue(int argc, char *argv[], const char *option)
+{
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], option) == 0)
+            return QString::fromLocal8Bit(argv[i + 1]);
+    return {};
+}
+
 QString HelpText(const TKSSwitch &commandLine)
 {
     QString text;
@@ -42,6 +51,8 @@ QString HelpText(const TKSSwitch &commandLine)
         << "followed by \"=\" and a value. The arguments run in order once the window is shown;\n"
         << "/quit closes the program after them. Switch names ignore case.\n\n"
         << "  --help     show this text and exit\n"
+        << "  --script FILE  open FILE in the script window at start; /exec then runs it (without\n"
+        << "             a display, showmessage prints to standard output)\n"
         << "  --version  show the program's name and version and exit\n";
     for (const auto &list : commandLine.Lists()) {
         if (!list)
@@ -107,6 +118,7 @@ int main(int argc, char *argv[])
 
     // The switch runs the command line at the application's first activation.
     TShowForm form(ProgramFolder());
+    form.StartScript = OptionValue(argc, argv, "--script");
     // Ctrl+C and kill close the window as its close box does, so the preferences are kept.
     const TerminationSignals termination([&form] { form.close(); });
     form.show();

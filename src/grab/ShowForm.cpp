@@ -59,6 +59,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QSlider>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QUrl>
 
@@ -268,6 +269,8 @@ void TShowForm::StartUp()
     ficman->ReopenOnApply = !switch_.Mentions(openFile);
     gp.LoadAtStart();
     ficman->ReopenOnApply = true;
+    if (!StartScript.isEmpty() && !ficman_script->OpenName(StartScript))
+        qCWarning(lcGrab) << "Cannot open the script" << StartScript;
     switch_.WindowShown();
 }
 
@@ -876,6 +879,26 @@ void TShowForm::CreateScriptWindow()
                 if (!keys.isEmpty() && (keys[0].key() == Qt::Key_F1 || keys[0].key() == Qt::Key_F12))
                     shared.append(action);
     ScriptForm->ShareActions(shared);
+    HookScriptSettings();
+}
+
+// Keeping the script sets the script file manager's reopen state itself, without a macro line;
+// the scripts folder is where that manager's dialogs open.
+void TShowForm::HookScriptSettings()
+{
+    auto *keep = FindAction<TCheckAction>(ActionList(L::gpal), "caConserverScript");
+    keep->InternalTrueApply = [this] { ficman_script->ReopenLast = true; };
+    keep->InternalFalseApply = [this] { ficman_script->ReopenLast = false; };
+    auto *folder = FindAction<TWidestringAction>(ActionList(L::gpal), "waDossierScripts");
+    folder->InternalDefault = [](QString &value) {
+        value = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        if (value.isEmpty())
+            value = QStringLiteral("/");
+        return true;
+    };
+    folder->InternalApply = [this](const QString &value) {
+        FindAction<TWidestringAction>(*ficman_script, "waInitialDir")->SetValue(value);
+    };
 }
 
 // --- The video on show -------------------------------------------------------------------------

@@ -89,6 +89,9 @@ class TShowForm : public QMainWindow
     // The script window, with the script engine, and its file manager.
     TFichierMan *ficman_script;
     TScriptForm *ScriptForm = nullptr;
+    // A script file to open in the script window at start, after the preferences, so that the
+    // command line's /exec runs it.
+    QString StartScript;
 
     // The file manager's events: a file to open (true when it could be shown), the current file
     // closing, and whether a file may be opened by its extension (lower case, with its dot).
@@ -217,6 +220,7 @@ class TShowForm : public QMainWindow
     void HookWindowActions();
     void CreateMenusAndKeys();
     void CreateScriptWindow();
+    void HookScriptSettings();
     void ReturnToSnapshotPosition();
     void CreateInlay();
     void ShowInlaySliders(bool shown);
