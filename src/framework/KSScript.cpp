@@ -286,8 +286,12 @@ bool TKSScript::RunScript()
         return false;
     }
     const bool ran = ExecuteOffThread();
-    messages_ << (ran ? QStringLiteral("*** Succesfully Executed ***")
-                      : QStringLiteral("### Error while executing: ") + engine_.ErrorText());
+    if (ran)
+        messages_ << QStringLiteral("*** Succesfully Executed ***");
+    else if (engine_.ErrorLine() > 0)
+        messages_ << QStringLiteral("### Error while executing: %1 (line %2)").arg(engine_.ErrorText()).arg(engine_.ErrorLine());
+    else
+        messages_ << QStringLiteral("### Error while executing: ") + engine_.ErrorText();
     return ran;
 }
 

@@ -161,8 +161,25 @@ TEST(KSScript, HookedRoutinesRunOnTheUiThread)
     EXPECT_TRUE(onUiThread);
     EXPECT_EQ(calls, QStringList({"7 1 2.5 x", "-1 0 0 "}));
 
-    r = CompileAndRun(script, Body({"Fail;"}));
-    EXPECT_EQ(r.runMessages, QStringList{"### Error while executing: refused"});
+    r = CompileAndRun(script, Body({"Put(1, True, 0, '');", "Fail;"}));
+    EXPECT_EQ(r.runMessages, QStringList{"### Error while executing: refused (line 4)"});
+}
+
+// A run-time error names the line of the statement it happened in, also inside a routine.
+TEST(KSScript, RunTimeErrorsNameTheirLine)
+{
+    TKSScript script;
+    const Ran r = CompileAndRun(script, {"var n: integer;",
+                                         "procedure Divide(d: integer);",
+                                         "begin",
+                                         "  n := 10;",
+                                         "  n := n div d;",
+                                         "end;",
+                                         "begin",
+                                         "  Divide(2);",
+                                         "  Divide(0);",
+                                         "end."});
+    EXPECT_EQ(r.runMessages, QStringList{"### Error while executing: Division by zero (line 5)"});
 }
 
 TEST(KSScript, EscStopsALoopThatNeverYields)
