@@ -45,6 +45,15 @@ QString SwitchDescription(TCustomAbstractAction &action)
     return end < 0 ? comment : comment.left(end + 1);
 }
 
+// The value after `option`, empty when the option is not given.
+QString OptionValue(int argc, char *argv[], const char *option)
+{
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], option) == 0)
+            return QString::fromLocal8Bit(argv[i + 1]);
+    return {};
+}
+
 QString HelpText(const TKSSwitch &commandLine)
 {
     QString text;
@@ -58,6 +67,8 @@ QString HelpText(const TKSSwitch &commandLine)
         << "aWidestring a text, aColor a colour name (clRed) or number, x,y a point.\n"
         << "The second column is the switch's key in the program's window.\n\n"
         << "  --help     show this text and exit\n"
+        << "  --script FILE  open FILE in the script window at start; /exec then runs it (without\n"
+        << "             a display, showmessage prints to standard output)\n"
         << "  --version  show the program's name and version and exit\n";
     for (ActionComments::Group group : ActionComments::Groups) {
         QString lines;
@@ -69,7 +80,8 @@ QString HelpText(const TKSSwitch &commandLine)
                     continue;
                 lines += QStringLiteral("  %1 %2 %3\n")
                              .arg(action->SwitchSyntax().leftJustified(28),
-                                  ShortCutToText(action->ShortCut()).leftJustified(14), SwitchDescription(*action));
+                                  ShortCutToText(action->ShortCut()).leftJustified(14),
+                                  SwitchDescription(*action));
             }
         }
         if (!lines.isEmpty())
@@ -126,6 +138,7 @@ int main(int argc, char *argv[])
 
     // The switch runs the command line at the application's first activation.
     TShowForm form(ProgramFolder());
+    form.StartScript = OptionValue(argc, argv, "--script");
     // Ctrl+C and kill close the window as its close box does, so the preferences are kept.
     const TerminationSignals termination([&form] { form.close(); });
     form.show();

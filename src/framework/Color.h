@@ -14,7 +14,9 @@ inline constexpr TColor clRed = 0x0000FF;
 inline constexpr TColor clYellow = 0x00FFFF;
 inline constexpr TColor clFuchsia = 0xFF00FF;
 inline constexpr TColor clSilver = 0xC0C0C0;
+inline constexpr TColor clActiveCaption = 0xFF000002;
 inline constexpr TColor clWindowText = 0xFF000008;
+inline constexpr TColor clInfoBk = 0xFF000018;
 
 // The colour named by a colour identifier ("clSkyBlue", case ignored); false when the word
 // names no colour.

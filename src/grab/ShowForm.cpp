@@ -19,6 +19,7 @@
 #include "grab/NavigationStrip.h"
 #include "grab/SceneFile.h"
 #include "grab/SceneNavigation.h"
+#include "grab/ScriptForm.h"
 #include "grab/SideFileIndicators.h"
 #include "grab/SnapshotScaler.h"
 #include "grab/SnapshotWriter.h"
@@ -34,6 +35,7 @@
 #include "framework/IntegerAction.h"
 #include "framework/KSAppliMan.h"
 #include "framework/KSBar.h"
+#include "framework/KSScript.h"
 #include "framework/KSSeparator.h"
 #include "framework/NopeAction.h"
 #include "framework/OptionsFrame.h"
@@ -64,6 +66,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QSlider>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QUrl>
 
@@ -152,10 +155,12 @@ TShowForm::TShowForm(const QString &programFolder, RegistryStore *registry)
     CreateScenes();
     CreateIntervallometer();
     CreateMenusAndKeys();
+    CreateScriptWindow();
 }
 
 TShowForm::~TShowForm()
 {
+    delete ScriptForm; // a window of its own, which uses the lists
     // The graph goes before the sources the factory owns and the renderer the video manager owns.
     SetGrabSource(nullptr);
     ReleaseMedia();
@@ -182,9 +187,11 @@ void TShowForm::CreateLists()
         } else if (which == L::audman) {
             list = audman = new TAudioMan(this);
             audman->Loaded();
-        } else if (which == L::ficman) {
-            list = ficman = new TFichierMan(which, this);
-            ficman->Loaded();
+        } else if (which == L::ficman || which == L::ficman_script) {
+            auto *files = new TFichierMan(which, this);
+            files->Loaded();
+            (which == L::ficman ? ficman : ficman_script) = files;
+            list = files;
         } else {
             list = new TKSActionList(this);
             ActionCatalogue::CreateActions(*list, which);
@@ -272,6 +279,8 @@ void TShowForm::StartUp()
     ficman->ReopenOnApply = !switch_.Mentions(openFile);
     gp.LoadAtStart();
     ficman->ReopenOnApply = true;
+    if (!StartScript.isEmpty() && !ficman_script->OpenName(StartScript))
+        qCWarning(lcGrab) << "Cannot open the script" << StartScript;
     switch_.WindowShown();
 }
 
@@ -833,6 +842,8 @@ void TShowForm::HookWindowActions()
     a_.caBasculerVue->InternalFalseApply = relayout;
     a_.naAbort->InternalApply = [this] {
         AbortFlag = true;
+        if (ScriptForm)
+            ScriptForm->Engine().Stop();
         if (a_.caFullscreen->Checked())
             a_.caFullscreen->SetChecked(false);
     };
@@ -890,6 +901,49 @@ void TShowForm::CreateMenusAndKeys()
          std::initializer_list<QWidget *>{SaveImagesFrame->NomRacineEdit, IncrusterFrame->edPerso1,
                                           IncrusterFrame->edPerso2, DVIncrustFrame->cbFormat1})
         typingGuard_->Watch(field);
+}
+
+// The script window and its engine: the lists declare their procedures to it in this order;
+// the main window's keys on F1 and F12 (help, script window, run the script) work there too.
+void TShowForm::CreateScriptWindow()
+{
+    // Without a parent, so that its keys are not the main window's too.
+    ScriptForm = new TScriptForm(ActionList(L::al_script), *ficman_script);
+    am->SetScriptForm(ScriptForm);
+    for (L which : {L::am, L::gpal, L::vidman, L::audman, L::NavMan, L::ficman, L::al_script})
+        lists_.at(which)->SetPascalScript(&ScriptForm->Engine());
+    FindAction<TNopeAction>(ActionList(L::gpal), "naExecuteScript")->InternalApply = [this] {
+        ScriptForm->RunEditorScript();
+    };
+    ScriptForm->BindWindowButtons(FindMainAction("caHelp"), FindMainAction("caScript"),
+                                  ProgramIdentity::Title());
+    QList<QAction *> shared;
+    for (L which : MainLists)
+        for (TCustomAbstractAction *action : lists_.at(which)->Actions())
+            for (const QKeySequence &keys : action->shortcuts())
+                if (!keys.isEmpty() && (keys[0].key() == Qt::Key_F1 || keys[0].key() == Qt::Key_F12))
+                    shared.append(action);
+    ScriptForm->ShareActions(shared);
+    HookScriptSettings();
+}
+
+// Keeping the script sets the script file manager's reopen state itself, without a macro line;
+// the scripts folder is where that manager's dialogs open.
+void TShowForm::HookScriptSettings()
+{
+    auto *keep = FindAction<TCheckAction>(ActionList(L::gpal), "caConserverScript");
+    keep->InternalTrueApply = [this] { ficman_script->ReopenLast = true; };
+    keep->InternalFalseApply = [this] { ficman_script->ReopenLast = false; };
+    auto *folder = FindAction<TWidestringAction>(ActionList(L::gpal), "waDossierScripts");
+    folder->InternalDefault = [](QString &value) {
+        value = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        if (value.isEmpty())
+            value = QStringLiteral("/");
+        return true;
+    };
+    folder->InternalApply = [this](const QString &value) {
+        FindAction<TWidestringAction>(*ficman_script, "waInitialDir")->SetValue(value);
+    };
 }
 
 // --- The video on show -------------------------------------------------------------------------

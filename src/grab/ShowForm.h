@@ -49,6 +49,7 @@ class TMainMenus;
 class TNavigationStrip;
 class TSceneNavigation;
 class TSideFileIndicators;
+class TScriptForm;
 class TTypingShortcutGuard;
 class TNopeAction;
 class TWidestringAction;
@@ -91,6 +92,12 @@ class TShowForm : public QMainWindow
     TAudioMan *audman;
     TFichierMan *ficman;
     TMediaFactory MediaFactory;
+    // The script window, with the script engine, and its file manager.
+    TFichierMan *ficman_script;
+    TScriptForm *ScriptForm = nullptr;
+    // A script file to open in the script window at start, after the preferences, so that the
+    // command line's /exec runs it.
+    QString StartScript;
 
     // The file manager's events: a file to open (true when it could be shown), the current file
     // closing, and whether a file may be opened by its extension (lower case, with its dot).
@@ -226,6 +233,8 @@ class TShowForm : public QMainWindow
     void ShowPanel(int panel);
     void HookWindowActions();
     void CreateMenusAndKeys();
+    void CreateScriptWindow();
+    void HookScriptSettings();
     void ReturnToSnapshotPosition();
     void CreateInlay();
     void CreateScenes();

@@ -20,6 +20,8 @@ class Call
 
     const QString &Name() const { return routine_.name; }
     int Count() const { return int(routine_.params.size()); }
+    // The declared type of argument i, for hosts that convert arguments generically.
+    TypeKind Kind(int i) const { return routine_.params[i].type->kind; }
 
     int64_t Integer(int i) const { return arguments_[i]->i; }
     bool Boolean(int i) const { return arguments_[i]->i != 0; }

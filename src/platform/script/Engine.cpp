@@ -68,6 +68,7 @@ bool Engine::Execute()
         return false;
     }
     errorText_.clear();
+    errorLine_ = 0;
     if (!program_) {
         errorText_ = QStringLiteral("No compiled script to run");
         return false;
@@ -87,6 +88,7 @@ bool Engine::Execute()
         return true;
     } catch (const Error &error) {
         errorText_ = error.message;
+        errorLine_ = error.line;
     } catch (const Stopped &) {
         errorText_ = QStringLiteral("Script stopped");
     } catch (const std::bad_alloc &) {

@@ -59,11 +59,13 @@ class Engine
 
     // Runs the last compiled script to its end and returns whether it ended without error;
     // otherwise ErrorText() tells why (the message of an uncaught exception, "Script stopped"
-    // after Stop). Every run starts from the declared initial values. A call while a run is in
+    // after Stop), and ErrorLine() where: the line of the statement the error left, 0 when
+    // unknown. Every run starts from the declared initial values. A call while a run is in
     // progress (from a routine the script called) changes nothing and returns false with the
     // error text "Script engine already running".
     bool Execute();
     const QString &ErrorText() const { return errorText_; }
+    int ErrorLine() const { return errorLine_; }
 
     // Asks the run in progress to stop at its next loop iteration or routine call. A request made
     // while no script runs is forgotten when the next run starts. Any thread.
@@ -87,6 +89,7 @@ class Engine
     Compiler *compiler_ = nullptr; // set while the compile hook runs
     std::vector<Message> messages_;
     QString errorText_;
+    int errorLine_ = 0;
     std::atomic<bool> running_{false};
     std::atomic<bool> stopRequested_{false};
 };

@@ -17,6 +17,9 @@ class Error : public std::runtime_error
     explicit Error(const QString &message) : std::runtime_error(message.toStdString()), message(message) {}
 
     QString message;
+    // The line of the statement it left, set by the innermost statement list it passes through;
+    // 0 while unknown. Not part of the message, so "except" handlers see the message alone.
+    int line = 0;
 };
 
 // Thrown when a run is stopped from outside. It is no std::exception, so neither a script's

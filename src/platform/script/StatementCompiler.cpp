@@ -35,19 +35,22 @@ class Enclosing
 StmtPtr StatementCompiler::CompileList(const Syntax::StmtList &list)
 {
     std::vector<StmtPtr> statements;
+    std::vector<int> lines;
     for (const Syntax::StmtPtr &statement : list)
-        if (statement->kind != StmtKind::Empty)
+        if (statement->kind != StmtKind::Empty) {
             statements.push_back(Compile(*statement));
+            lines.push_back(statement->pos.line);
+        }
     if (statements.size() == 1)
         return std::move(statements.front());
-    return std::make_unique<Sequence>(std::move(statements));
+    return std::make_unique<Sequence>(std::move(statements), std::move(lines));
 }
 
 StmtPtr StatementCompiler::Compile(const Syntax::Stmt &statement)
 {
     switch (statement.kind) {
     case StmtKind::Empty:
-        return std::make_unique<Sequence>(std::vector<StmtPtr>());
+        return std::make_unique<Sequence>(std::vector<StmtPtr>(), std::vector<int>());
     case StmtKind::Compound:
         return CompileList(statement.list);
     case StmtKind::Assign:
@@ -155,7 +158,7 @@ StmtPtr StatementCompiler::Jump(Intrinsic intrinsic, const Syntax::Expr &call, S
     steps.push_back(MakeAssignment(std::make_unique<LocalVariable>(routine->result, routine->resultSlot),
                                    expressions_.CompileValueOf(*call.args[0], routine->result)));
     steps.push_back(std::make_unique<Script::Jump>(Flow::Exit));
-    return std::make_unique<Sequence>(std::move(steps));
+    return std::make_unique<Sequence>(std::move(steps), std::vector<int>(2, pos.line));
 }
 
 StmtPtr StatementCompiler::If(const Syntax::Stmt &statement)

@@ -120,10 +120,16 @@ StmtPtr MakeAssignment(ExprPtr target, ExprPtr value)
 
 Flow Sequence::Exec(Frame &frame) const
 {
-    for (const StmtPtr &statement : statements_) {
-        const Flow flow = statement->Exec(frame);
-        if (flow != Flow::Next)
-            return flow;
+    for (size_t i = 0; i < statements_.size(); ++i) {
+        try {
+            const Flow flow = statements_[i]->Exec(frame);
+            if (flow != Flow::Next)
+                return flow;
+        } catch (Error &error) {
+            if (error.line == 0)
+                error.line = lines_[i];
+            throw;
+        }
     }
     return Flow::Next;
 }

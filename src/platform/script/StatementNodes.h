@@ -9,14 +9,20 @@
 namespace Script
 {
 
+// Statements in order. An error leaving one of them gets that statement's line, when it has
+// none yet.
 class Sequence : public Stmt
 {
   public:
-    explicit Sequence(std::vector<StmtPtr> statements) : statements_(std::move(statements)) {}
+    Sequence(std::vector<StmtPtr> statements, std::vector<int> lines)
+        : statements_(std::move(statements)), lines_(std::move(lines))
+    {
+    }
     Flow Exec(Frame &frame) const override;
 
   private:
     std::vector<StmtPtr> statements_;
+    std::vector<int> lines_; // one per statement
 };
 
 // A procedure call, or a function call whose result is dropped.

@@ -46,6 +46,38 @@ TEST(ScriptRuntime, ErrorsEndTheRunWithTheirMessage)
     }
 }
 
+// The line of the statement an error left: the innermost known one, inside a routine or a loop's
+// body; none after a run without error.
+TEST(ScriptRuntime, ErrorsKnowTheLineTheyLeft)
+{
+    Script::Engine engine;
+    const QStringList lines = {"var n: Integer;",
+                               "procedure Divide(d: Integer);",
+                               "begin",
+                               "  n := 10;",
+                               "  n := n div d;",
+                               "end;",
+                               "begin",
+                               "  Divide(2);",
+                               "  while n > 0 do",
+                               "  begin",
+                               "    n := n - 1;",
+                               "    if n = 3 then Divide(0);",
+                               "  end;",
+                               "end."};
+    ASSERT_TRUE(engine.Compile(lines));
+    EXPECT_FALSE(engine.Execute());
+    EXPECT_EQ(engine.ErrorText(), "Division by zero");
+    EXPECT_EQ(engine.ErrorLine(), 5);
+
+    ASSERT_TRUE(engine.Compile({"var i: Integer;", "begin", "  i := 0;", "  i := 1 div i;", "end."}));
+    EXPECT_FALSE(engine.Execute());
+    EXPECT_EQ(engine.ErrorLine(), 4);
+    ASSERT_TRUE(engine.Compile({"begin", "end."}));
+    EXPECT_TRUE(engine.Execute());
+    EXPECT_EQ(engine.ErrorLine(), 0);
+}
+
 TEST(ScriptRuntime, RunawayRecursionIsAStackOverflowError)
 {
     const char *recursion =
