@@ -2,7 +2,7 @@
 
 #include "Color.h"
 #include "MacroRecorder.h"
-#include "ScriptPaths.h"
+#include "platform/core/Paths.h"
 
 #include "platform/script/Call.h"
 #include "platform/script/Error.h"
@@ -107,8 +107,9 @@ constexpr const char *KProgramTypes[][2] = {
     {"TBorderStyle", "TFormBorderStyle"},
     {"TWindowState", "(wsNormal, wsMinimized, wsMaximized)"},
     {"TFormStyle", "(fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop)"},
-    {"TPosition", "(poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter, poDesktopCenter, "
-                  "poMainFormCenter, poOwnerFormCenter)"},
+    {"TPosition",
+     "(poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter, poDesktopCenter, "
+     "poMainFormCenter, poOwnerFormCenter)"},
     {"TPrintScale", "(poNone, poProportional, poPrintToFit)"},
     {"TCloseAction", "(caNone, caHide, caFree, caMinimize)"},
     {"TBorderIcon", "(biSystemMenu, biMinimize, biMaximize, biHelp)"},
@@ -120,7 +121,8 @@ constexpr const char *KProgramTypes[][2] = {
     {"TComboBoxStyle", "(csDropDown, csSimple, csDropDownList, csOwnerDrawFixed, csOwnerDrawVariable)"},
     {"TCheckBoxState", "(cbUnchecked, cbChecked, cbGrayed)"},
     {"TListBoxStyle", "(lbStandard, lbOwnerDrawFixed, lbOwnerDrawVariable)"},
-    {"TScrollCode", "(scLineUp, scLineDown, scPageUp, scPageDown, scPosition, scTrack, scTop, scBottom, scEndScroll)"},
+    {"TScrollCode",
+     "(scLineUp, scLineDown, scPageUp, scPageDown, scPosition, scTrack, scTop, scBottom, scEndScroll)"},
     {"TEOwnerDrawState", "(odSelected, odGrayed, odDisabled, odChecked, odFocused, odDefault, odHotLight, "
                          "odInactive, odNoAccel, odNoFocusRect, odReserved1, odReserved2, odComboBoxEdit)"},
     {"TTextLayout", "( tlTop, tlCenter, tlBottom )"},
@@ -136,23 +138,24 @@ constexpr const char *KGraphicsTypes[][2] = {
     {"TPenStyle", "(psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame)"},
     {"TPenMode", "(pmBlack, pmWhite, pmNop, pmNot, pmCopy, pmNotCopy, pmMergePenNot, pmMaskPenNot, "
                  "pmMergeNotPen, pmMaskNotPen, pmMerge, pmNotMerge, pmMask, pmNotMask, pmXor, pmNotXor)"},
-    {"TBrushStyle", "(bsSolid, bsClear, bsHorizontal, bsVertical, bsFDiagonal, bsBDiagonal, bsCross, bsDiagCross)"},
+    {"TBrushStyle",
+     "(bsSolid, bsClear, bsHorizontal, bsVertical, bsFDiagonal, bsBDiagonal, bsCross, bsDiagCross)"},
     {"TColor", "Integer"},
     {"HBITMAP", "Integer"},
     {"HPALETTE", "Integer"},
 };
 
 constexpr const char *KSystemColors[] = {
-    "clScrollBar",     "clBackground",     "clActiveCaption",   "clInactiveCaption", "clMenu",
-    "clWindow",        "clWindowFrame",    "clMenuText",        "clWindowText",      "clCaptionText",
-    "clActiveBorder",  "clInactiveBorder", "clAppWorkSpace",    "clHighlight",       "clHighlightText",
-    "clBtnFace",       "clBtnShadow",      "clGrayText",        "clBtnText",         "clInactiveCaptionText",
-    "clBtnHighlight",  "cl3DDkShadow",     "cl3DLight",         "clInfoText",        "clInfoBk",
+    "clScrollBar",    "clBackground",     "clActiveCaption", "clInactiveCaption", "clMenu",
+    "clWindow",       "clWindowFrame",    "clMenuText",      "clWindowText",      "clCaptionText",
+    "clActiveBorder", "clInactiveBorder", "clAppWorkSpace",  "clHighlight",       "clHighlightText",
+    "clBtnFace",      "clBtnShadow",      "clGrayText",      "clBtnText",         "clInactiveCaptionText",
+    "clBtnHighlight", "cl3DDkShadow",     "cl3DLight",       "clInfoText",        "clInfoBk",
 };
 
 constexpr const char *KNamedColors[] = {
-    "clBlack", "clMaroon", "clGreen", "clOlive", "clNavy", "clPurple", "clTeal", "clGray",
-    "clSilver", "clRed", "clLime", "clYellow", "clBlue", "clFuchsia", "clAqua",
+    "clBlack",  "clMaroon", "clGreen", "clOlive",  "clNavy", "clPurple",  "clTeal", "clGray",
+    "clSilver", "clRed",    "clLime",  "clYellow", "clBlue", "clFuchsia", "clAqua",
 };
 
 void AddTypes(Script::Engine &engine, const auto &table)
@@ -223,24 +226,26 @@ void TKSScript::DeclareHostRoutines(Script::Engine &engine)
         if (dir.isEmpty() || !QDir().mkpath(dir))
             throw Script::Error(QStringLiteral("Unable to create directory"));
     });
-    engine.AddRoutine(QStringLiteral("function changefileext(fichier:widestring;ext:widestring):widestring;"),
-                      [](Call &call) { call.ReturnString(ScriptPaths::ChangeFileExt(call.String(0), call.String(1))); });
+    engine.AddRoutine(
+        QStringLiteral("function changefileext(fichier:widestring;ext:widestring):widestring;"),
+        [](Call &call) { call.ReturnString(Paths::ChangeFileExt(call.String(0), call.String(1))); });
     engine.AddRoutine(QStringLiteral("function deletefiletorecyclebin(fichier:widestring):Boolean;"),
                       [](Call &call) { call.ReturnBoolean(QFile::moveToTrash(call.String(0))); });
     engine.AddRoutine(QStringLiteral("procedure renamefile(oldfile,newname:widestring);"),
                       [](Call &call) { QFile::rename(call.String(0), call.String(1)); });
     engine.AddRoutine(QStringLiteral("function extractfilename(fichier:widestring):widestring;"),
-                      [](Call &call) { call.ReturnString(ScriptPaths::ExtractFileName(call.String(0))); });
+                      [](Call &call) { call.ReturnString(Paths::ExtractFileName(call.String(0))); });
     engine.AddRoutine(QStringLiteral("function extractfilepath(fichier:widestring):widestring;"),
-                      [](Call &call) { call.ReturnString(ScriptPaths::ExtractFilePath(call.String(0))); });
+                      [](Call &call) { call.ReturnString(Paths::ExtractFilePath(call.String(0))); });
     engine.AddRoutine(QStringLiteral("function extractfileext(fichier:widestring):widestring;"),
-                      [](Call &call) { call.ReturnString(ScriptPaths::ExtractFileExt(call.String(0))); });
+                      [](Call &call) { call.ReturnString(Paths::ExtractFileExt(call.String(0))); });
 }
 
 void TKSScript::DeclareFileRoutines(Script::Engine &engine)
 {
-    engine.AddRoutine(QStringLiteral("function findfirst(dossier:widestring;masque:widestring):widestring;"),
-                      [this](Call &call) { call.ReturnString(search_.First(call.String(0), call.String(1))); });
+    engine.AddRoutine(
+        QStringLiteral("function findfirst(dossier:widestring;masque:widestring):widestring;"),
+        [this](Call &call) { call.ReturnString(search_.First(call.String(0), call.String(1))); });
     engine.AddRoutine(QStringLiteral("function findnext:widestring;"),
                       [this](Call &call) { call.ReturnString(search_.Next()); });
     engine.AddRoutine(QStringLiteral("procedure findclose;"), [this](Call &) { search_.Close(); });
@@ -274,7 +279,8 @@ bool TKSScript::CompileScript()
     messages_.clear();
     compiled_ = engine_.Compile(Text);
     messages_ << engine_.MessageLines();
-    messages_ << (compiled_ ? QStringLiteral("*** Compilation succeeded ***") : QStringLiteral("### Compilation Failed"));
+    messages_ << (compiled_ ? QStringLiteral("*** Compilation succeeded ***")
+                            : QStringLiteral("### Compilation Failed"));
     return compiled_;
 }
 
@@ -289,7 +295,9 @@ bool TKSScript::RunScript()
     if (ran)
         messages_ << QStringLiteral("*** Succesfully Executed ***");
     else if (engine_.ErrorLine() > 0)
-        messages_ << QStringLiteral("### Error while executing: %1 (line %2)").arg(engine_.ErrorText()).arg(engine_.ErrorLine());
+        messages_ << QStringLiteral("### Error while executing: %1 (line %2)")
+                         .arg(engine_.ErrorText())
+                         .arg(engine_.ErrorLine());
     else
         messages_ << QStringLiteral("### Error while executing: ") + engine_.ErrorText();
     return ran;

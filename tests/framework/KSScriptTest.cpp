@@ -1,7 +1,7 @@
 // The script component: the program's routines, the verdict lines, routines of hooked lists
 // carried to the UI thread, and Esc stopping a loop that never yields.
 #include "framework/KSScript.h"
-#include "framework/ScriptPaths.h"
+#include "platform/core/Paths.h"
 
 #include "support/QStringPrinter.h"
 
@@ -21,8 +21,8 @@ namespace
 
 QStringList Body(const QStringList &statements)
 {
-    return QStringList{QStringLiteral("var s: widestring; n: integer;"), QStringLiteral("begin")} + statements +
-           QStringList{QStringLiteral("end.")};
+    return QStringList{QStringLiteral("var s: widestring; n: integer;"), QStringLiteral("begin")} +
+           statements + QStringList{QStringLiteral("end.")};
 }
 
 struct Ran {
@@ -49,7 +49,7 @@ void Touch(const QString &path)
 
 } // namespace
 
-TEST(ScriptPaths, SplitAtTheLastSlash)
+TEST(ScriptFileNames, SplitAtTheLastSlash)
 {
     struct Case {
         const char *name, *fileName, *path, *ext, *changed;
@@ -62,10 +62,10 @@ TEST(ScriptPaths, SplitAtTheLastSlash)
     };
     for (const Case &c : cases) {
         const QString name = QString::fromUtf8(c.name);
-        EXPECT_EQ(ScriptPaths::ExtractFileName(name), QString::fromUtf8(c.fileName)) << c.name;
-        EXPECT_EQ(ScriptPaths::ExtractFilePath(name), QString::fromUtf8(c.path)) << c.name;
-        EXPECT_EQ(ScriptPaths::ExtractFileExt(name), QString::fromUtf8(c.ext)) << c.name;
-        EXPECT_EQ(ScriptPaths::ChangeFileExt(name, QStringLiteral(".bmp")), QString::fromUtf8(c.changed)) << c.name;
+        EXPECT_EQ(Paths::ExtractFileName(name), QString::fromUtf8(c.fileName)) << c.name;
+        EXPECT_EQ(Paths::ExtractFilePath(name), QString::fromUtf8(c.path)) << c.name;
+        EXPECT_EQ(Paths::ExtractFileExt(name), QString::fromUtf8(c.ext)) << c.name;
+        EXPECT_EQ(Paths::ChangeFileExt(name, QStringLiteral(".bmp")), QString::fromUtf8(c.changed)) << c.name;
     }
 }
 
@@ -94,11 +94,13 @@ TEST(KSScript, ASyntaxErrorNamesItsLineAndNothingRuns)
 TEST(KSScript, ConstantsTypesAndColoursAreDeclared)
 {
     TKSScript script;
-    const Ran r = CompileAndRun(script, Body({"n := clCream + SecsPerDay;",
+    const Ran r =
+        CompileAndRun(script, Body({"n := clCream + SecsPerDay;",
                                     "if n <> $F0FBFF + 86400 then raise Exception.Create('constants');",
                                     "if clLtGray <> clSilver then raise Exception.Create('grays');",
                                     "if Ord(spNone) <> 2 then raise Exception.Create('enum');"}));
-    EXPECT_TRUE(r.ran) << r.compileMessages.join('\n').toStdString() << r.runMessages.join('\n').toStdString();
+    EXPECT_TRUE(r.ran) << r.compileMessages.join('\n').toStdString()
+                       << r.runMessages.join('\n').toStdString();
 }
 
 TEST(KSScript, FindsEveryEntryOfAFolder)
@@ -115,7 +117,8 @@ TEST(KSScript, FindsEveryEntryOfAFolder)
                               [&](const QVariantList &a) { found << a.value(0).toString(); });
     };
     const QString folder = dir.path(); // without its final "/"
-    const Ran r = CompileAndRun(script, Body({QString("s := findfirst('%1', '*.bmp');").arg(folder),
+    const Ran r =
+        CompileAndRun(script, Body({QString("s := findfirst('%1', '*.bmp');").arg(folder),
                                     "while s <> '' do begin Found(s); s := findnext; end;", "findclose;",
                                     QString("Found(findfirst('%1/', '*'));").arg(folder), "Found(findnext);",
                                     "Found(findfirst('/no/such/folder', '*'));"}));
@@ -129,7 +132,8 @@ TEST(KSScript, FileRoutinesChangeRealFiles)
     QTemporaryDir dir;
     Touch(dir.filePath("old.txt"));
     TKSScript script;
-    const Ran r = CompileAndRun(script, Body({QString("forcedirectories('%1/x/y');").arg(dir.path()),
+    const Ran r =
+        CompileAndRun(script, Body({QString("forcedirectories('%1/x/y');").arg(dir.path()),
                                     QString("renamefile('%1/old.txt', '%1/x/y/new.txt');").arg(dir.path()),
                                     QString("renamefile('%1/none', '%1/other');").arg(dir.path())}));
     EXPECT_TRUE(r.ran) << r.runMessages.join('\n').toStdString();
@@ -148,13 +152,18 @@ TEST(KSScript, HookedRoutinesRunOnTheUiThread)
     QStringList calls;
     bool onUiThread = true;
     script.OnCompile = [&](TScriptRegistrar &engine) {
-        engine.DeclareRoutine("procedure Put(const a:integer; const b:Boolean; const c:Double; const d:widestring);",
-                              [&](const QVariantList &a) {
-                                  onUiThread = onUiThread && QThread::currentThread() == script.thread();
-                                  calls << QString("%1 %2 %3 %4").arg(a[0].toInt()).arg(a[1].toBool()).arg(
-                                               a[2].toDouble()).arg(a[3].toString());
-                              });
-        engine.DeclareRoutine("procedure Fail;", [](const QVariantList &) { throw std::runtime_error("refused"); });
+        engine.DeclareRoutine(
+            "procedure Put(const a:integer; const b:Boolean; const c:Double; const d:widestring);",
+            [&](const QVariantList &a) {
+                onUiThread = onUiThread && QThread::currentThread() == script.thread();
+                calls << QString("%1 %2 %3 %4")
+                             .arg(a[0].toInt())
+                             .arg(a[1].toBool())
+                             .arg(a[2].toDouble())
+                             .arg(a[3].toString());
+            });
+        engine.DeclareRoutine("procedure Fail;",
+                              [](const QVariantList &) { throw std::runtime_error("refused"); });
     };
     Ran r = CompileAndRun(script, Body({"Put(7, True, 2.5, 'x');", "Put(-1, False, 0, '');"}));
     EXPECT_TRUE(r.ran);
@@ -169,16 +178,9 @@ TEST(KSScript, HookedRoutinesRunOnTheUiThread)
 TEST(KSScript, RunTimeErrorsNameTheirLine)
 {
     TKSScript script;
-    const Ran r = CompileAndRun(script, {"var n: integer;",
-                                         "procedure Divide(d: integer);",
-                                         "begin",
-                                         "  n := 10;",
-                                         "  n := n div d;",
-                                         "end;",
-                                         "begin",
-                                         "  Divide(2);",
-                                         "  Divide(0);",
-                                         "end."});
+    const Ran r =
+        CompileAndRun(script, {"var n: integer;", "procedure Divide(d: integer);", "begin", "  n := 10;",
+                               "  n := n div d;", "end;", "begin", "  Divide(2);", "  Divide(0);", "end."});
     EXPECT_EQ(r.runMessages, QStringList{"### Error while executing: Division by zero (line 5)"});
 }
 
