@@ -30,7 +30,8 @@ Tintervalloframe::Tintervalloframe(TIntervallometer &intervallometer, Commands c
     setObjectName(QStringLiteral("intervalloframe"));
     setFrameShape(QFrame::StyledPanel);
     setAutoFillBackground(true);
-    RxSpinEdit7->setRange(1, 999999);
+    // 0 shows as it is: the setting's default, which grabs nothing until an interval is given.
+    RxSpinEdit7->setRange(0, 999999);
     cboxIntervallo->addItems(
         {QStringLiteral("Frames"), QStringLiteral("Seconds"), QStringLiteral("Minutes"), {}});
     RxSwitch1->setCheckable(true);

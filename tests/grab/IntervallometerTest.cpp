@@ -246,6 +246,8 @@ TEST_F(Series, WithoutAStepNothingIsGrabbedAndTheUserIsTold)
         Get<TWidestringAction>("waStrPosition", L::NavMan).SetValue("0:00:04:00");
         Number(c.setting).SetValue(c.value);
         EXPECT_EQ(Intervallo().Step(), 0);
+        if (c.value == 0)
+            EXPECT_EQ(Strip().RxSpinEdit7->value(), 0) << "the field shows the interval the series uses";
         RunWithSwitch();
         EXPECT_TRUE(Saved().isEmpty());
         ASSERT_EQ(dialogs->messages.size(), 1);
