@@ -1,7 +1,8 @@
 #include "DVIncrustFrame.h"
 
-#include "grab/ChainedHandlers.h"
 #include "framework/FindAction.h"
+#include "grab/ChainedHandlers.h"
+#include "grab/PanelControls.h"
 #include "grab/TimeDifference.h"
 
 #include "framework/CheckAction.h"
@@ -19,6 +20,8 @@
 #include <QSpinBox>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+using namespace PanelControls;
 
 namespace
 {
@@ -40,20 +43,6 @@ QSpinBox *NewSpinBox(QWidget *parent, int minimum, int maximum)
     auto *box = new QSpinBox(parent);
     box->setRange(minimum, maximum);
     return box;
-}
-
-QToolButton *ActionButton(QWidget *parent, QAction *action)
-{
-    auto *button = new QToolButton(parent);
-    button->setDefaultAction(action);
-    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    return button;
-}
-
-void ShowNumber(QSpinBox *box, int value)
-{
-    const QSignalBlocker quiet(box);
-    box->setValue(value);
 }
 
 // A typed format takes effect when the typing ends; a listed one at once.

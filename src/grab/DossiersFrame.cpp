@@ -1,6 +1,7 @@
 #include "DossiersFrame.h"
 
 #include "grab/ImageName.h"
+#include "grab/PanelControls.h"
 
 #include "files/WideDirectoryEdit.h"
 #include "framework/BooleanAction.h"
@@ -20,23 +21,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+using namespace PanelControls;
+
 namespace
 {
-
-// Shows `text` unless the edit already holds it, so typing keeps its cursor.
-void ShowText(QLineEdit *edit, const QString &text)
-{
-    if (edit->text() == text)
-        return;
-    const QSignalBlocker quiet(edit);
-    edit->setText(text);
-}
-
-void ShowNumber(QSpinBox *box, int value)
-{
-    const QSignalBlocker quiet(box);
-    box->setValue(value);
-}
 
 // Checks the button of a two-way choice that matches `value` (0 or 1); any other value
 // checks neither.

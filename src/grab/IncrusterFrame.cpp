@@ -1,7 +1,8 @@
 #include "IncrusterFrame.h"
 
-#include "grab/ChainedHandlers.h"
 #include "framework/FindAction.h"
+#include "grab/ChainedHandlers.h"
+#include "grab/PanelControls.h"
 
 #include "framework/BooleanAction.h"
 #include "framework/CheckAction.h"
@@ -30,6 +31,8 @@
 
 #include <cmath>
 
+using namespace PanelControls;
+
 namespace
 {
 
@@ -38,20 +41,6 @@ constexpr int SizeWhenNotANumber = 14;
 constexpr int MaxBorderWidth = 5;
 // Alignment values of the three buttons.
 constexpr int AlignLeft = 0, AlignRight = 1, AlignCenter = 2;
-
-void ShowText(QLineEdit *edit, const QString &text)
-{
-    if (edit->text() == text)
-        return;
-    const QSignalBlocker quiet(edit);
-    edit->setText(text);
-}
-
-void ShowChecked(QToolButton *button, bool on)
-{
-    const QSignalBlocker quiet(button);
-    button->setChecked(on);
-}
 
 void ShowColor(QToolButton *button, TColor color)
 {
@@ -70,14 +59,6 @@ QToolButton *NewButton(QWidget *parent, const QString &text, bool checkable = fa
     auto *button = new QToolButton(parent);
     button->setText(text);
     button->setCheckable(checkable);
-    return button;
-}
-
-QToolButton *ActionButton(QWidget *parent, QAction *action)
-{
-    auto *button = new QToolButton(parent);
-    button->setDefaultAction(action);
-    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     return button;
 }
 
