@@ -224,13 +224,18 @@ void TShowForm::InKey(TTessalyPreferences &store, const QString &key, std::initi
 // The decoders chosen for each kind of stream are kept in a key of their own below the window's.
 void TShowForm::InDecoderKeys(TTessalyPreferences &store, bool load)
 {
-    if (!store.OpenKey(QStringLiteral("VideoDecoders")))
-        return;
-    if (load)
-        VideoDecoderLinks().LoadLinks(store.Backend());
-    else
-        VideoDecoderLinks().SaveLinks(store.Backend());
-    store.CloseKey();
+    const std::pair<QString, TDecoderLinks &> keys[] = {
+        {QStringLiteral("VideoDecoders"), VideoDecoderLinks()},
+        {QStringLiteral("AudioDecoders"), AudioDecoderLinks()}};
+    for (const auto &[key, links] : keys) {
+        if (!store.OpenKey(key))
+            continue;
+        if (load)
+            links.LoadLinks(store.Backend());
+        else
+            links.SaveLinks(store.Backend());
+        store.CloseKey();
+    }
 }
 
 void TShowForm::LoadPreferences(TTessalyPreferences &store)

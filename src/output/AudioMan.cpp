@@ -4,7 +4,6 @@
 #include "framework/CheckAction.h"
 #include "framework/IntegerAction.h"
 #include "framework/NopeAction.h"
-#include "framework/TessalyPreferences.h"
 #include "media/AudioSource.h"
 #include "media/DVMan.h"
 #include "media/NavMan.h"
@@ -29,7 +28,6 @@ Q_LOGGING_CATEGORY(lcAudio, "kestrin.audio")
 const Guid DtvDvdAudioDecoder = *Guid::FromString("{E1F1A0B8-BEEE-490D-BA7C-066C40B5E2B9}");
 constexpr uint16_t HighestPlainFormatTag = 4096;
 constexpr int32_t Silence = -10000;
-const QString DecodersKey = QStringLiteral("AudioDecoders");
 
 std::optional<Guid> AudioExclusion(const MediaType &streamType)
 {
@@ -65,23 +63,6 @@ TAudioMan::TAudioMan(QObject *owner)
                AudioExclusion, true}),
       status_(renderer_ ? asNoAudio : asErrorAudio)
 {
-    // The decoder links are kept under the manager's own key, after its actions.
-    OnLoadFromPrefs = [](TPreferencesStore &store) {
-        auto *prefs = dynamic_cast<TTessalyPreferences *>(&store);
-        if (prefs && prefs->OpenKey(DecodersKey)) {
-            AudioDecoderLinks().LoadLinks(prefs->Backend());
-            prefs->CloseKey();
-        }
-        return true;
-    };
-    OnSaveToPrefs = [](TPreferencesStore &store) {
-        auto *prefs = dynamic_cast<TTessalyPreferences *>(&store);
-        if (prefs && prefs->OpenKey(DecodersKey)) {
-            AudioDecoderLinks().SaveLinks(prefs->Backend());
-            prefs->CloseKey();
-        }
-        return true;
-    };
 }
 
 TAudioMan::~TAudioMan()
