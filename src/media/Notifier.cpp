@@ -264,13 +264,15 @@ HRESULT TNotifier::StartStreaming()
 // sample brings a new type.
 void TNotifier::TakeInputType(const MediaType &type)
 {
+    bool valid;
     {
         const std::lock_guard lock(RecordMutex());
         curVideo_ = DescribeVideoType(type);
         if (type.formattype == FORMAT_DvInfo && type.format.size() >= 32 && notifyVideo_)
             curVideo_.AspectCode = 2;
+        valid = curVideo_.Valid;
     }
-    if (curVideo_.Valid && (notifyVideo_ || notifyDatecode_ || notifyTimecode_))
+    if (valid && (notifyVideo_ || notifyDatecode_ || notifyTimecode_))
         PostVideoData();
     if (ReadAudioFormat(type) && notifyAudio_)
         PostFrameData();
@@ -307,16 +309,10 @@ HRESULT TNotifier::Transform(Sample &sample)
 {
     if (!active_)
         return S_OK;
-    {
-        const std::lock_guard lock(RecordMutex());
-        prevFrame_ = curFrame_;
-        prevVideo_ = curVideo_;
-        ParseSample(sample, accepted_);
-        KeepInlay(sample);
-    }
-    if (notifyVideo_ && VideoChanged(curVideo_, prevVideo_))
+    const TChanges changed = ParseAndCompare(sample);
+    if (notifyVideo_ && changed.video)
         PostVideoData();
-    if (notifyAudio_ && AudioChanged(curFrame_, prevFrame_))
+    if (notifyAudio_ && changed.audio)
         PostFrameData();
     if (firstSample_) {
         PostFrameData();
@@ -324,14 +320,27 @@ HRESULT TNotifier::Transform(Sample &sample)
     } else if (sample.AttachedMediaType()) {
         TakeInputType(*sample.AttachedMediaType());
     }
-    if (notifyDatecode_ && DatecodeChanged(curFrame_, prevFrame_))
+    if (notifyDatecode_ && changed.datecode)
         PostRingSlot(WM_DATECODE, datecodeWindow_);
-    if (notifyTimecode_ && TimecodeChanged(curFrame_, prevFrame_))
+    if (notifyTimecode_ && changed.timecode)
         PostRingSlot(WM_TIMECODE, timecodeWindow_);
     firstSample_ = false;
     if (notifyInlay_)
         SendInlay();
     return S_OK;
+}
+
+// The records are compared under the same lock that parses into them: the UI thread rewrites
+// their texts (reset, audio codec, datecode format) at any moment between two samples.
+TNotifier::TChanges TNotifier::ParseAndCompare(const Sample &sample)
+{
+    const std::lock_guard lock(RecordMutex());
+    const TframeData frameBefore = curFrame_;
+    const TVideoData videoBefore = curVideo_;
+    ParseSample(sample, accepted_);
+    KeepInlay(sample);
+    return {VideoChanged(curVideo_, videoBefore), AudioChanged(curFrame_, frameBefore),
+            DatecodeChanged(curFrame_, frameBefore), TimecodeChanged(curFrame_, frameBefore)};
 }
 
 // Under RecordMutex.
@@ -435,9 +444,15 @@ void TNotifier::PostVideoData()
         MessageWindow::SendMessage(videoWindow_, WM_VIDEODATA, VideoDataSent, address);
         MessageWindow::PostMessage(videoWindow_, WM_VIDEODATA, VideoDataPosted, address);
     }
-    if (notifyDuration_)
+    if (notifyDuration_) {
+        int64_t frameDuration;
+        {
+            const std::lock_guard lock(RecordMutex());
+            frameDuration = curVideo_.AvgTimePerFrame;
+        }
         MessageWindow::PostMessage(durationWindow_, WM_FRAMEDURATION,
-                                   static_cast<uint32_t>(static_cast<uint64_t>(curVideo_.AvgTimePerFrame)));
+                                   static_cast<uint32_t>(static_cast<uint64_t>(frameDuration)));
+    }
 }
 
 void TNotifier::PostFrameData()

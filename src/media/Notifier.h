@@ -103,7 +103,11 @@ class TNotifier : public TransInPlaceFilter
     void ParseDvVideo(const Sample &sample);
     void ParseDvInterleaved(const Sample &sample);
     void ReadDvPacks(const uint8_t *frame, size_t length);
-    void NotifyChanges();
+    // Which records the last sample changed.
+    struct TChanges {
+        bool video, audio, datecode, timecode;
+    };
+    TChanges ParseAndCompare(const Sample &sample);
 
     void PostVideoData();
     void PostFrameData();
@@ -117,9 +121,7 @@ class TNotifier : public TransInPlaceFilter
     static std::mutex &RecordMutex();
 
     TVideoData curVideo_;
-    TVideoData prevVideo_;
     TframeData curFrame_;
-    TframeData prevFrame_;
     TAcceptedTypes accepted_;
     QString datecodeFormat_;
     std::array<TframeData, RingSize> frameRing_;

@@ -6,13 +6,16 @@
 #include "support/TestMedia.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QKeyEvent>
+#include <QProcess>
 #include <QLineEdit>
 #include <QSlider>
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <numeric>
 #include <random>
 #include <set>
 
@@ -189,4 +192,93 @@ TEST(NavMan, AudioOnlyMediaUseTheGraphPosition)
     EXPECT_NEAR(double(rig.nav.CurrentPosition()), 10'000'000.0, 1'000'000.0);
     rig.nav.GoToText(QStringLiteral("0:00:02:00"));
     EXPECT_NEAR(double(rig.nav.CurrentPosition()), 20'000'000.0, 1'000'000.0);
+}
+
+namespace
+{
+
+// The pictures of a raw DV file as the ffmpeg command decodes each DIF frame on its own, at its
+// own size: a file that changes system changes size midway, which one ffmpeg run would rescale.
+std::vector<QImage> FfmpegDvPictures(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    std::vector<QImage> pictures;
+    for (qsizetype at = 0; at + 6 < bytes.size();) {
+        const qsizetype frameBytes = uint8_t(bytes[at + 3]) & 0x80 ? 144000 : 120000; // 625 or 525 lines
+        QProcess ffmpeg;
+        ffmpeg.start("ffmpeg", {"-v", "error", "-f", "dv", "-i", "-", "-map", "0:v:0", "-frames:v", "1", "-f",
+                                "image2pipe", "-vcodec", "png", "-"});
+        ffmpeg.write(bytes.mid(at, frameBytes));
+        ffmpeg.closeWriteChannel();
+        ffmpeg.waitForFinished(60000);
+        pictures.push_back(QImage::fromData(ffmpeg.readAllStandardOutput(), "PNG"));
+        at += frameBytes;
+    }
+    return pictures;
+}
+
+// The FFmpeg picture closest to `shown`, by index, among `decoded`.
+int ClosestPicture(const QImage &shown, const std::vector<QImage> &decoded)
+{
+    int best = -1;
+    double bestDifference = 255;
+    for (size_t i = 0; i < decoded.size(); ++i) {
+        const double difference = MeanDifference(shown, decoded[i]);
+        if (difference < bestDifference) {
+            bestDifference = difference;
+            best = int(i);
+        }
+    }
+    return bestDifference < 4.0 ? best : -1;
+}
+
+} // namespace
+
+// A camcorder file that switches from PAL to NTSC frames midway: every frame shows FFmpeg's
+// picture of it whether reached by forward steps, backward steps or a typed position, and a
+// position past the end shows the last frame the navigation reaches.
+TEST(NavMan, EveryPathToAFrameOfASystemSwitchGivesItsPicture)
+{
+    const QString path = TestMedia::KeptPath("dv-real/1.dv");
+    const std::vector<QImage> decoded = FfmpegDvPictures(path);
+    ASSERT_EQ(decoded.size(), 19u);
+    ASSERT_EQ(decoded[0].size(), QSize(720, 576));
+    ASSERT_EQ(decoded[18].size(), QSize(720, 480));
+
+    NavRig rig;
+    TNavMan &nav = rig.nav;
+    ASSERT_TRUE(rig.Open(path));
+    const int64_t d = nav.FrameDuration;
+    ASSERT_EQ(nav.Duration, 19 * d);
+    // The navigation stops a frame before the end limit, as on every clip.
+    const int last = int((nav.EndLimit - d) / d);
+    ASSERT_EQ(last, 17);
+    std::vector<int> typed, forward, backward;
+    for (int i = 0; i <= last; ++i) {
+        nav.PreciseSeek(i * d);
+        typed.push_back(ClosestPicture(rig.Picture(), decoded));
+    }
+    nav.PreciseSeek(0);
+    forward.push_back(ClosestPicture(rig.Picture(), decoded));
+    for (int i = 1; i <= last; ++i) {
+        Execute(nav, "naAvanceFrame");
+        forward.push_back(ClosestPicture(rig.Picture(), decoded));
+    }
+    nav.PreciseSeek(nav.Duration + 10 * d);
+    const int pastEnd = ClosestPicture(rig.Picture(), decoded);
+    nav.PreciseSeek(last * d);
+    backward.push_back(ClosestPicture(rig.Picture(), decoded));
+    for (int i = last - 1; i >= 0; --i) {
+        Execute(nav, "naReculeFrame");
+        backward.insert(backward.begin(), ClosestPicture(rig.Picture(), decoded));
+    }
+    std::vector<int> expected(size_t(last) + 1);
+    std::iota(expected.begin(), expected.end(), 0);
+    EXPECT_EQ(typed, expected);
+    EXPECT_EQ(forward, expected);
+    EXPECT_EQ(backward, expected);
+    EXPECT_EQ(pastEnd, last);
 }

@@ -17,7 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <random>
+#include <thread>
 
 namespace
 {
@@ -380,4 +382,48 @@ TEST(Notifier, SurvivesRandomSamples)
         StreamRig::PumpUntil([] { return true; }, 0);
         EXPECT_EQ(inbox.inlays, 301);
     }
+}
+
+// The UI thread resets the notifier and changes its texts while a streaming thread feeds it DV
+// frames: every record stays whole. A data race here shows under ThreadSanitizer.
+TEST(NotifierThreads, SettersRaceNoSampleOfTheStreamingThread)
+{
+    QFile real(TestMedia::KeptPath("dv-real/1.dv"));
+    ASSERT_TRUE(real.open(QIODevice::ReadOnly));
+    const QByteArray bytes = real.readAll();
+    const int frames = int(bytes.size() / 144000);
+    ASSERT_GT(frames, 0);
+    FeedingNotifier notifier;
+    Inbox inbox;
+    inbox.Listen(notifier);
+    TypedSource source({MEDIATYPE_Video, MEDIASUBTYPE_dvsd, false, false, 0, FORMAT_DvInfo,
+                        std::vector<uint8_t>(32)});
+    ASSERT_EQ(source.Connect(notifier), S_OK);
+    std::atomic<bool> done{false};
+    std::thread streaming([&] {
+        for (int i = 0; i < 400; ++i) {
+            Sample sample(144000);
+            std::memcpy(sample.Data(), bytes.constData() + (i % frames) * 144000, 144000);
+            sample.SetActualLength(144000);
+            notifier.Feed(sample);
+        }
+        done = true;
+    });
+    const QString formats[] = {QStringLiteral("yyyy-mm-dd hh:nn:ss"), QStringLiteral("dddddd - tt")};
+    for (int i = 0; !done; ++i) {
+        notifier.SetDatecodeFormat(formats[i % 2]);
+        notifier.SetAudioCodec(i % 2 ? QStringLiteral("PCM") : QStringLiteral("DV audio"));
+        if (i % 7 == 0) {
+            notifier.ResetNotifier();
+            inbox.Listen(notifier);
+        }
+        StreamRig::PumpUntil([] { return true; }, 0);
+    }
+    streaming.join();
+    StreamRig::PumpUntil([] { return true; }, 0);
+    ASSERT_FALSE(inbox.datecodes.empty());
+    for (const TframeData &frame : inbox.datecodes)
+        EXPECT_TRUE(frame.DatecodeText == "N/A" || frame.DatecodeText == "No Datecode" ||
+                    frame.DatecodeText.size() >= 10)
+            << qPrintable(frame.DatecodeText);
 }

@@ -2,8 +2,10 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QLoggingCategory>
 #include <QThread>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -13,6 +15,8 @@
 
 namespace
 {
+
+Q_LOGGING_CATEGORY(lcMessages, "kestrin.core.messages")
 
 const QEvent::Type PostedEventType = static_cast<QEvent::Type>(QEvent::registerEventType());
 const QEvent::Type WakeEventType = static_cast<QEvent::Type>(QEvent::registerEventType());
@@ -123,6 +127,14 @@ bool MessageWindow::PostMessage(HWND window, uint32_t msg, WPARAM wParam, LPARAM
 
 LRESULT MessageWindow::SendMessage(HWND window, uint32_t msg, WPARAM wParam, LPARAM lParam)
 {
+    return SendMessageTimeout(window, msg, wParam, lParam, SendTimeoutMs);
+}
+
+LRESULT MessageWindow::SendMessageTimeout(HWND window, uint32_t msg, WPARAM wParam, LPARAM lParam, int timeoutMs,
+                                          bool *timedOut)
+{
+    if (timedOut)
+        *timedOut = false;
     Registry &r = TheRegistry();
     std::unique_lock lock(r.mutex);
     auto it = r.windows.find(window);
@@ -138,8 +150,18 @@ LRESULT MessageWindow::SendMessage(HWND window, uint32_t msg, WPARAM wParam, LPA
     r.sent.push_back(pending);
     r.sentQueued.notify_all();
     QCoreApplication::postEvent(target, new QEvent(WakeEventType));
-    r.sendReleased.wait(lock, [&] { return pending->released; });
-    return pending->result;
+    if (r.sendReleased.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return pending->released; }))
+        return pending->result;
+    // Withdrawn while still queued, so the handler never sees it late; one being handled now
+    // finishes without its sender.
+    if (const auto it = std::find(r.sent.begin(), r.sent.end(), pending); it != r.sent.end())
+        r.sent.erase(it);
+    pending->released = true;
+    if (timedOut)
+        *timedOut = true;
+    qCWarning(lcMessages, "message 0x%x to window %u not handled within %d ms; the sender goes on", msg, window,
+              timeoutMs);
+    return 0;
 }
 
 bool MessageWindow::ReplyMessage(LRESULT result)

@@ -11,7 +11,10 @@
 //
 // - PostMessage never blocks; messages posted to one window arrive in the order they were posted.
 // - SendMessage on the window's own thread calls the handler directly. From another thread it
-//   blocks until the handler returns or calls ReplyMessage.
+//   blocks until the handler returns or calls ReplyMessage, for at most SendTimeoutMs: a window
+//   thread busy elsewhere can then never hold a streaming thread (and with it a stop) for ever.
+//   A message not yet handled by then is withdrawn, logged, and the sender goes on with 0, as
+//   when the window does not exist.
 // - While the UI thread waits (WaitDeliveringSent), it keeps delivering messages sent to its
 //   windows, so a streaming thread blocked in a send can never deadlock a stop.
 using HWND = uint32_t;
@@ -38,6 +41,10 @@ class MessageWindow : public QObject
     // Any thread. Returns the handler's result, or 0 when the window does not exist (or is
     // destroyed before the message is handled).
     static LRESULT SendMessage(HWND window, uint32_t msg, WPARAM wParam = 0, LPARAM lParam = 0);
+    static constexpr int SendTimeoutMs = 10'000;
+    // SendMessage with its own limit; `timedOut` (optional) tells whether it ran out.
+    static LRESULT SendMessageTimeout(HWND window, uint32_t msg, WPARAM wParam, LPARAM lParam, int timeoutMs,
+                                      bool *timedOut = nullptr);
     // Inside a handler of a message sent from another thread: releases the sender at once with
     // this result. False when the current message was not sent from another thread.
     static bool ReplyMessage(LRESULT result);

@@ -1,12 +1,14 @@
 #include "LavSplitterSource.h"
 
 #include "CodecMediaType.h"
+#include "DvDifAudio.h"
 #include "MediaGuids.h"
 #include "SamplePool.h"
 #include "StreamingOutputPin.h"
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 #include <utility>
 
 extern "C" {
@@ -107,6 +109,11 @@ HRESULT LavSplitterSource::Load(const std::string &path, const MediaType *)
         if (pinByStream_[i] && format_->streams[i]->duration > 0)
             duration_ = std::max(duration_, av_rescale_q(format_->streams[i]->duration,
                                                          format_->streams[i]->time_base, HnsBase));
+    if (std::string_view(format_->iformat->name) == "dv") {
+        dvFrames_ = DvFrameMap::Read(path);
+        if (!dvFrames_.Empty())
+            duration_ = dvFrames_.Duration();
+    }
     stop_ = duration_;
     IndexKeyFrames();
     path_ = path;
@@ -265,6 +272,10 @@ bool LavSplitterSource::ReadPacket(AVPacket *packet)
 bool LavSplitterSource::Position(REFERENCE_TIME target)
 {
     DropPending();
+    if (!dvFrames_.Empty()) {
+        nextDvFrame_ = dvFrames_.FrameAt(target);
+        return true;
+    }
     const int video = VideoStream();
     const int64_t origin = format_->start_time == AV_NOPTS_VALUE ? 0 : format_->start_time;
     for (REFERENCE_TIME back :
@@ -288,6 +299,43 @@ bool LavSplitterSource::Position(REFERENCE_TIME target)
         return true;
     }
     return false;
+}
+
+// Raw DV is read here rather than by libavformat, whose demuxer reads each frame at the size of
+// the one before and so cuts every frame after a switch of system: a frame's bytes come whole from
+// its place in the map, its sound from its audio blocks, one stereo pair per audio stream. The
+// packets wait in pending_.
+bool LavSplitterSource::ReadDvFrame()
+{
+    if (nextDvFrame_ >= dvFrames_.Count())
+        return false;
+    const int64_t frame = nextDvFrame_++;
+    const int64_t offset = dvFrames_.Offset(frame);
+    const int size = int(dvFrames_.Size(frame));
+    std::vector<uint8_t> bytes(size_t(size) + AV_INPUT_BUFFER_PADDING_SIZE);
+    if (avio_seek(format_->pb, offset, SEEK_SET) < 0 || avio_read(format_->pb, bytes.data(), size) != size)
+        return false;
+    int pair = 0;
+    for (unsigned i = 0; i < format_->nb_streams; ++i) {
+        const bool video = format_->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_VIDEO;
+        std::vector<int16_t> sound;
+        if (!video && (sound = DvDifAudio::Decode(bytes.data(), size_t(size), pair++)).empty())
+            continue;
+        const uint8_t *data = video ? bytes.data() : reinterpret_cast<const uint8_t *>(sound.data());
+        const int length = video ? size : int(sound.size() * sizeof(int16_t));
+        AVPacket *packet = av_packet_alloc();
+        if (!packet || av_new_packet(packet, length) < 0) {
+            av_packet_free(&packet);
+            return false;
+        }
+        std::memcpy(packet->data, data, size_t(length));
+        packet->stream_index = int(i);
+        packet->pos = offset;
+        packet->pts = packet->dts = frame;
+        packet->flags = AV_PKT_FLAG_KEY;
+        pending_.push_back(packet);
+    }
+    return true;
 }
 
 // Back to the first packet. Streams whose time stamps may jump (MPEG program and transport
@@ -347,6 +395,8 @@ void LavSplitterSource::DropPending()
 // The next packet: a pending one, else one read from the file.
 bool LavSplitterSource::NextPacket(AVPacket *packet)
 {
+    if (pending_.empty() && !dvFrames_.Empty() && !ReadDvFrame())
+        return false;
     if (pending_.empty())
         return ReadPacket(packet);
     av_packet_move_ref(packet, pending_.front());
@@ -359,7 +409,15 @@ bool LavSplitterSource::NextPacket(AVPacket *packet)
 REFERENCE_TIME LavSplitterSource::PacketTime(const AVPacket &packet) const
 {
     const int64_t stamp = packet.pts != AV_NOPTS_VALUE ? packet.pts : packet.dts;
-    return stamp == AV_NOPTS_VALUE ? INT64_MIN : MediaTime(stamp, packet.stream_index);
+    return stamp == AV_NOPTS_VALUE ? INT64_MIN : StampTime(packet, stamp);
+}
+
+REFERENCE_TIME LavSplitterSource::StampTime(const AVPacket &packet, int64_t stamp) const
+{
+    // The raw DV demuxer counts frames from wherever it started reading; the place is right.
+    if (!dvFrames_.Empty() && packet.pos >= 0)
+        return dvFrames_.TimeAt(packet.pos);
+    return MediaTime(stamp, packet.stream_index);
 }
 
 // Queues a packet on its pin with its time relative to the segment.
@@ -371,7 +429,7 @@ bool LavSplitterSource::Dispatch(const AVPacket &packet)
         return true;
     const AVStream &stream = *format_->streams[packet.stream_index];
     // A stream ends before its first packet decoded past the stop position.
-    if (stopSet_ && packet.dts != AV_NOPTS_VALUE && MediaTime(packet.dts, packet.stream_index) > stop_) {
+    if (stopSet_ && packet.dts != AV_NOPTS_VALUE && StampTime(packet, packet.dts) > stop_) {
         pin->ended = true;
         pin->QueueEndOfStream();
         return true;
@@ -382,8 +440,9 @@ bool LavSplitterSource::Dispatch(const AVPacket &packet)
     std::memset(sample->Data() + packet.size, 0, AV_INPUT_BUFFER_PADDING_SIZE);
     sample->SetActualLength(size_t(packet.size));
     if (packet.pts != AV_NOPTS_VALUE) {
-        const REFERENCE_TIME start = MediaTime(packet.pts, packet.stream_index) - start_;
-        const REFERENCE_TIME length = av_rescale_q(packet.duration, stream.time_base, HnsBase);
+        const REFERENCE_TIME start = StampTime(packet, packet.pts) - start_;
+        const REFERENCE_TIME length = dvFrames_.Empty() ? av_rescale_q(packet.duration, stream.time_base, HnsBase)
+                                                        : dvFrames_.FrameHns();
         sample->SetTime(start, start + std::max<REFERENCE_TIME>(length, 1));
     }
     sample->SetSyncPoint(packet.flags & AV_PKT_FLAG_KEY);

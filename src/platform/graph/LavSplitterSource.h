@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DvFrameMap.h"
 #include "FileSourceFilter.h"
 #include "KeyFrameIndex.h"
 #include "Filter.h"
@@ -76,6 +77,9 @@ class LavSplitterSource : public Filter, public FileSourceFilter, public MediaSe
     void DropPending();
     bool NextPacket(AVPacket *packet);
     REFERENCE_TIME PacketTime(const AVPacket &packet) const;
+    // The media time of a packet's `stamp` (its pts or dts).
+    REFERENCE_TIME StampTime(const AVPacket &packet, int64_t stamp) const;
+    bool ReadDvFrame();
     // Queues a packet on its stream's pin; false when the reading must stop.
     bool Dispatch(const AVPacket &packet);
     int VideoStream() const;
@@ -94,8 +98,10 @@ class LavSplitterSource : public Filter, public FileSourceFilter, public MediaSe
     double rate_ = 1.0;
 
     std::deque<AVPacket *> pending_; // reading thread only: packets read while positioning
-    bool atFirstPacket_ = true;
-    std::vector<REFERENCE_TIME> keyFrames_; // of the first video stream, from the index at loading      // reading thread only (after Load): nothing read since opening
+    bool atFirstPacket_ = true;             // reading thread only (after Load): nothing read since opening
+    std::vector<REFERENCE_TIME> keyFrames_; // of the first video stream, from the index at loading
+    DvFrameMap dvFrames_;                   // raw DV files only; read-only after Load
+    int64_t nextDvFrame_ = 0;               // reading thread only
     std::thread reader_;
     std::atomic<bool> stopReading_{false}; // also interrupts blocking reads
 };

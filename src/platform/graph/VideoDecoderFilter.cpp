@@ -153,5 +153,11 @@ bool VideoDecoderFilter::PrepareScaler(int width, int height, int format)
 void VideoDecoderFilter::ResetConversion()
 {
     next_ = 0;
+}
+
+HRESULT VideoDecoderFilter::OnInactive()
+{
+    const HRESULT hr = DecoderFilter::OnInactive();
     width_ = height_ = 0;
+    return hr;
 }

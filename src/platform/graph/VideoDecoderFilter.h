@@ -26,6 +26,7 @@ class VideoDecoderFilter : public DecoderFilter
     std::vector<MediaType> OutputTypes(const AVCodecParameters &input) const override;
     HRESULT DeliverFrame(const AVFrame &frame, REFERENCE_TIME start) override;
     void ResetConversion() override;
+    HRESULT OnInactive() override;
 
   private:
     bool PrepareScaler(int width, int height, int format);
@@ -35,5 +36,7 @@ class VideoDecoderFilter : public DecoderFilter
     int scalerWidth_ = 0, scalerHeight_ = 0, scalerFormat_ = -1;
     SamplePool pool_;
     REFERENCE_TIME next_ = 0;    // where a picture without a time goes
-    int width_ = 0, height_ = 0; // size of the pictures delivered, 0 before the first
+    // Size of the pictures delivered, 0 before the first. It lasts through flushes, as the
+    // renderer's does, and goes back to the connection's at a stop, as the renderer's does.
+    int width_ = 0, height_ = 0;
 };

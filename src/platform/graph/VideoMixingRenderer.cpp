@@ -82,19 +82,27 @@ HRESULT VideoMixingRenderer::CheckMediaType(const MediaType &type) const
 
 HRESULT VideoMixingRenderer::SetMediaType(const MediaType &type)
 {
-    BITMAPINFOHEADER bmi;
     std::lock_guard lock(pictureMutex_);
+    AdoptFormat(type);
+    picture_ = QImage();
+    return S_OK;
+}
+
+void VideoMixingRenderer::AdoptFormat(const MediaType &type)
+{
+    BITMAPINFOHEADER bmi{};
     ReadPictureFormat(type, bmi, aspectX_, aspectY_);
     width_ = bmi.biWidth;
     height_ = std::abs(bmi.biHeight);
     bottomUp_ = bmi.biHeight > 0;
-    picture_ = QImage();
-    return S_OK;
 }
 
 void VideoMixingRenderer::TakePicture(const SamplePtr &sample)
 {
     std::lock_guard lock(pictureMutex_);
+    // A picture of another size than the last (a tape switching system) brings its type along.
+    if (const auto &type = sample->AttachedMediaType(); type && CheckMediaType(*type) == S_OK)
+        AdoptFormat(*type);
     const size_t rowBytes = size_t(width_) * 4;
     if (width_ <= 0 || sample->ActualLength() < rowBytes * size_t(height_))
         return;
@@ -129,6 +137,11 @@ void VideoMixingRenderer::ShowPreroll(const SamplePtr &sample)
 HRESULT VideoMixingRenderer::OnActive()
 {
     framesDrawn_ = 0;
+    // The decoder starts again from the connection's size after a stop; so does this.
+    if (MediaType type; Input()->ConnectionMediaType(type) == S_OK) {
+        std::lock_guard lock(pictureMutex_);
+        AdoptFormat(type);
+    }
     return RendererFilter::OnActive();
 }
 

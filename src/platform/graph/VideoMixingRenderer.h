@@ -68,6 +68,8 @@ class VideoMixingRenderer final : public RendererFilter
 
   private:
     void TakePicture(const SamplePtr &sample);
+    // Under pictureMutex_: the size and aspect of pictures of this type.
+    void AdoptFormat(const MediaType &type);
     void PlaceSurface();
     void RequestRepaint();
 

@@ -146,3 +146,38 @@ TEST(MessageWindow, DestroyedWindowsRefuseMessagesAndReleaseWaitingSenders)
     EXPECT_EQ(MessageWindow::SendMessage(handle, WM_TEST), 0);
     QCoreApplication::processEvents(); // the stale wake-up event must be harmless
 }
+
+// A window thread that never looks at its messages (busy in a wait of its own) holds a sender
+// only for the limit; the withdrawn message is not handled later with its stale parameters.
+TEST(MessageWindow, ASendToABusyWindowThreadGivesUpAtItsLimit)
+{
+    std::atomic<int> handled{0};
+    MessageWindow window([&](uint32_t, WPARAM, LPARAM) {
+        ++handled;
+        return LRESULT(7);
+    });
+    bool timedOut = false;
+    LRESULT result = -1;
+    const auto started = std::chrono::steady_clock::now();
+    std::thread sender([&] {
+        result = MessageWindow::SendMessageTimeout(window.Handle(), WM_TEST, 0, 0, 200, &timedOut);
+    });
+    sender.join(); // the window's thread is busy here, as in a wait that delivers nothing
+    const auto waited = std::chrono::steady_clock::now() - started;
+    EXPECT_TRUE(timedOut);
+    EXPECT_EQ(result, 0);
+    EXPECT_GE(waited, std::chrono::milliseconds(200));
+    EXPECT_LT(waited, std::chrono::milliseconds(5000));
+    MessageWindow::DeliverSentMessages();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(handled, 0);
+
+    // A send handled in time is not affected by the limit.
+    std::thread prompt([&] {
+        result = MessageWindow::SendMessageTimeout(window.Handle(), WM_TEST, 0, 0, 5000, &timedOut);
+    });
+    ASSERT_TRUE(ProcessEventsUntil([&] { return handled == 1; }));
+    prompt.join();
+    EXPECT_FALSE(timedOut);
+    EXPECT_EQ(result, 7);
+}
