@@ -150,6 +150,7 @@ TShowForm::TShowForm(const QString &programFolder, RegistryStore *registry)
     HookSettingCommands();
     HookGrabActions();
     HookWindowActions();
+    HookSingleInstance();
     CreateManagers();
     CreateInlay();
     CreateScenes();
@@ -859,6 +860,23 @@ void TShowForm::HookWindowActions()
             return 0;
         },
         this);
+}
+
+// The window serves later starts while the setting is on, unless its own command line is a job:
+// files handed over then would break into it. A command line running refuses them too.
+void TShowForm::HookSingleInstance()
+{
+    singleInstance_.CanOpen = [this] { return !switch_.Executing(); };
+    singleInstance_.OnOpen = [this](const QStringList &files) {
+        auto *openFile = FindAction<TCustomAbstractAction>(ActionList(L::ficman), "waOpenFile");
+        for (const QString &file : files)
+            openFile->SetFromText(file);
+        raise();
+        activateWindow();
+    };
+    FindAction<TBooleanAction>(ActionList(L::am), "baOneWindow")->InternalApply = [this](bool on) {
+        singleInstance_.Serve(on && TSingleInstance::FilesToOpen(switch_.CommandLine).has_value());
+    };
 }
 
 HWND TShowForm::Handle() const

@@ -7,6 +7,7 @@
 #include "framework/ActionCatalogue.h"
 #include "framework/KSActionList.h"
 #include "framework/KSSwitch.h"
+#include "framework/SingleInstance.h"
 #include "framework/TessalyPreferences.h"
 #include "media/MediaFactory.h"
 #include "platform/core/MessageWindow.h"
@@ -232,6 +233,7 @@ class TShowForm : public QMainWindow
     void Copy();
     void ShowPanel(int panel);
     void HookWindowActions();
+    void HookSingleInstance();
     void CreateMenusAndKeys();
     void CreateScriptWindow();
     void HookScriptSettings();
@@ -244,6 +246,7 @@ class TShowForm : public QMainWindow
     void ShowIntervalloStrip();
 
     TKSSwitch switch_;
+    TSingleInstance singleInstance_; // serves the files of later starts
     std::map<ActionCatalogue::List, TCustomKSActionList *> lists_;
     std::unique_ptr<TVideoGrabSource> grabSource_;
     TMainWindowLayout layout_;
