@@ -74,7 +74,7 @@ QString HelpText(const TKSSwitch &commandLine)
         << "A start whose arguments only open files (kestrin FILE ..., or /o=FILE) hands them to\n"
         << "the Kestrin window already running in the session, over D-Bus, and ends; any other\n"
         << "command line (a grab, /quit, /exec, --script, a setting) runs in a program of its own.\n"
-        << "The setting OneWindow (-ow) of the running window turns this off.\n";
+        << "The setting OneWindow of the running window (/ow=False) turns this off.\n";
     for (ActionComments::Group group : ActionComments::Groups) {
         QString lines;
         for (const auto &list : commandLine.Lists()) {

@@ -37,7 +37,7 @@ const Entry KEntries[] = {
      "command line only opens files (kestrin FILE, as a desktop starts it, or /o=FILE) hands "
      "them to this window over the session bus and ends; any other command line (a grab, "
      "/quit, /exec, a script, a setting) runs in a program of its own. Off, or without a "
-     "session bus, every start opens its own window."},
+     "session bus, every start opens its own window; a window started for a job takes no files."},
     // The main window.
     {"caDecalageAvance", G::Inlay,
      "Chooses how the time difference is given: as a date and time when on, "

@@ -72,7 +72,7 @@ std::optional<QStringList> TSingleInstance::FilesToOpen(const QStringList &argum
         const QString file = FileOf(argument);
         if (file.isEmpty())
             return std::nullopt;
-        files << QFileInfo(file).absoluteFilePath();
+        files << QDir::cleanPath(QFileInfo(file).absoluteFilePath());
     }
     return files;
 }
@@ -141,6 +141,17 @@ bool TSingleInstance::Open(const QStringList &files)
     for (const QString &file : files)
         if (!QDir::isAbsolutePath(file))
             return false;
-    QTimer::singleShot(0, this, [this, files] { OnOpen(files); });
+    pending_ += files;
+    QTimer::singleShot(0, this, &TSingleInstance::OpenPending);
     return true;
+}
+
+void TSingleInstance::OpenPending()
+{
+    if (opening_)
+        return; // called from within an opening: the loop below takes the file when it is done
+    opening_ = true;
+    while (!pending_.isEmpty())
+        OnOpen(pending_.takeFirst());
+    opening_ = false;
 }

@@ -38,13 +38,19 @@ class TSingleInstance : public QObject
 
     // Whether handed files may be opened now: a window busy with a command line refuses them.
     std::function<bool()> CanOpen;
-    // Opens the files handed over, at the next turn of the event loop (after the answer left).
-    std::function<void(const QStringList &files)> OnOpen;
+    // Opens a file handed over. The files open one after the other, from the next turn of the
+    // event loop (after the answer left); files handed over while one opens (its error message
+    // on screen, say) wait for it.
+    std::function<void(const QString &file)> OnOpen;
 
   public slots:
     // Called over the bus by a later start: accepts absolute paths only.
     Q_SCRIPTABLE bool Open(const QStringList &files);
 
   private:
+    void OpenPending();
+
     bool serving_ = false;
+    QStringList pending_;
+    bool opening_ = false;
 };

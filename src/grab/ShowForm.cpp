@@ -867,10 +867,8 @@ void TShowForm::HookWindowActions()
 void TShowForm::HookSingleInstance()
 {
     singleInstance_.CanOpen = [this] { return !switch_.Executing(); };
-    singleInstance_.OnOpen = [this](const QStringList &files) {
-        auto *openFile = FindAction<TCustomAbstractAction>(ActionList(L::ficman), "waOpenFile");
-        for (const QString &file : files)
-            openFile->SetFromText(file);
+    singleInstance_.OnOpen = [this](const QString &file) {
+        FindAction<TCustomAbstractAction>(ActionList(L::ficman), "waOpenFile")->SetFromText(file);
         raise();
         activateWindow();
     };
@@ -1015,12 +1013,17 @@ void TShowForm::CreateManagers()
     SetGrabSource(grabSource_.get());
 }
 
-bool TShowForm::ficmanTestExtension(const QString &lowerext, const QString &)
+const QStringList &TShowForm::OpenedExtensions()
 {
     static const QStringList extensions = {".avi", ".ivf", ".mpg", ".mpeg", ".m1v", ".mp2", ".mpe",
                                            ".wmv", ".asf", ".mts", ".m2ts", ".ts",  ".vob", ".mkv",
                                            ".mov", ".mp4", ".3g2", ".m4v",  ".m2v", ".dv",  ".dif"};
-    return extensions.contains(lowerext);
+    return extensions;
+}
+
+bool TShowForm::ficmanTestExtension(const QString &lowerext, const QString &)
+{
+    return OpenedExtensions().contains(lowerext);
 }
 
 // The managers let go of the media on show; the graph keeps only what another stream still uses.

@@ -105,6 +105,8 @@ class TShowForm : public QMainWindow
     bool ficmanOpenFile(const QString &path);
     void ficmanCloseFile(const QString &path);
     static bool ficmanTestExtension(const QString &lowerext, const QString &filename);
+    // The extensions of the files the window opens, lower case with their dot.
+    static const QStringList &OpenedExtensions();
     const QString &VideoPath() const { return videoPath_; }
     // The scenes of the video on show, read from its scene file when it opened.
     const TSceneList &Scenes() const { return scenes_; }
