@@ -53,8 +53,9 @@ QString FileOf(const QString &argument)
     const QString name = (equals < 0 ? argument.mid(1) : argument.mid(1, equals - 1)).toLower();
     if (name == OpenSwitch())
         return equals < 0 ? QString() : argument.mid(equals + 1);
-    const bool path = argument.startsWith(QLatin1Char('/')) && name != QLatin1String("quit") &&
-                      !SwitchNames().contains(name) && QFileInfo::exists(argument);
+    const bool path = argument.startsWith(QLatin1Char('/')) && !name.isEmpty() &&
+                      name != QLatin1String("quit") && !SwitchNames().contains(name) &&
+                      QFileInfo::exists(argument);
     return path ? argument : QString();
 }
 
@@ -81,12 +82,12 @@ bool TSingleInstance::HandOver(const QStringList &files)
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
-        qCDebug(lcInstance) << "No session bus, the program opens its own window:" << bus.lastError().message();
+        qCDebug(lcInstance) << "No session bus, the program opens its own window:"
+                            << bus.lastError().message();
         return false;
     }
-    QDBusMessage call = QDBusMessage::createMethodCall(ServiceName, ObjectPath,
-                                                       QStringLiteral("org.marvotessaly.Kestrin.Window"),
-                                                       QStringLiteral("Open"));
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        ServiceName, ObjectPath, QStringLiteral("org.marvotessaly.Kestrin.Window"), QStringLiteral("Open"));
     call << files;
     const QDBusReply<bool> reply = bus.call(call, QDBus::Block, HandOverTimeoutMs);
     if (!reply.isValid()) {

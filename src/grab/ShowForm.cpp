@@ -869,6 +869,7 @@ void TShowForm::HookSingleInstance()
     singleInstance_.CanOpen = [this] { return !switch_.Executing(); };
     singleInstance_.OnOpen = [this](const QString &file) {
         FindAction<TCustomAbstractAction>(ActionList(L::ficman), "waOpenFile")->SetFromText(file);
+        setWindowState(windowState() & ~Qt::WindowMinimized);
         raise();
         activateWindow();
     };

@@ -96,7 +96,8 @@ TEST_F(Install, TheDesktopEntryIsValidAndNamesTheProgramAndItsIcon)
     const QStringList exec = EntryValue(entry, "Exec").split(' ');
     EXPECT_EQ(exec, (QStringList{"kestrin", "%F"}));
     EXPECT_TRUE(QFileInfo(Installed("bin/" + exec.value(0))).isExecutable());
-    const QString icon = ReadText(Installed("share/icons/hicolor/scalable/apps/" + EntryValue(entry, "Icon") + ".svg"));
+    const QString icon =
+        ReadText(Installed("share/icons/hicolor/scalable/apps/" + EntryValue(entry, "Icon") + ".svg"));
     EXPECT_TRUE(icon.startsWith("<svg ")) << "the program's icon, as an SVG file";
 }
 
@@ -116,7 +117,8 @@ TEST_F(Install, TheManualPageTellsWhatHelpTells)
         ++switches;
     }
     EXPECT_GT(switches, 100) << "the help lists the program's switches";
-    const Output roff = RunTool("groff", {"-man", "-Tutf8", "-ww", "-z", Installed("share/man/man1/kestrin.1")});
+    const Output roff =
+        RunTool("groff", {"-man", "-Tutf8", "-ww", "-z", Installed("share/man/man1/kestrin.1")});
     ASSERT_TRUE(roff.ran) << "groff is missing (package groff-base)";
     EXPECT_EQ(roff.exitCode, 0);
     EXPECT_EQ(roff.err, QString());

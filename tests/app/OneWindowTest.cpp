@@ -100,8 +100,8 @@ class Installed
         if (!file.open(QIODevice::ReadOnly))
             return QString();
         const QStringList lines = TIniPreferencesMan::DecodeLines(file.readAll());
-        for (qsizetype i = lines.indexOf("[ShowForm]") + 1; i > 0 && i < lines.size() && !lines[i].startsWith('[');
-             ++i)
+        for (qsizetype i = lines.indexOf("[ShowForm]") + 1;
+             i > 0 && i < lines.size() && !lines[i].startsWith('['); ++i)
             if (lines[i].startsWith(name + '='))
                 return lines[i].mid(name.size() + 1);
         return QString();
@@ -170,7 +170,8 @@ TEST_F(OneWindow, LaterStartsWithFilesHandThemToTheRunningWindowAndEnd)
         ASSERT_TRUE(later.waitForFinished(10000)) << arguments.join(' ').toStdString();
         EXPECT_EQ(later.exitCode(), 0);
         // The window opens the file after it answered.
-        EXPECT_TRUE(WaitFor([&] { return HoldsOpen(window.processId(), file); }, 20000)) << file.toStdString();
+        EXPECT_TRUE(WaitFor([&] { return HoldsOpen(window.processId(), file); }, 20000))
+            << file.toStdString();
     }
     EXPECT_EQ(window.state(), QProcess::Running);
     Close(window);
@@ -188,9 +189,10 @@ TEST_F(OneWindow, AJobRunsInAProgramOfItsOwn)
 
     QTemporaryDir images;
     QProcess job;
-    Start(job, KESTRIN_EXECUTABLE,
-          {TestMedia::Path(MediaFacts::Mpeg2Ps.file), "/savfold=" + images.path() + "/", "/n=1", "/g", "/quit"},
-          bus, images.path());
+    Start(
+        job, KESTRIN_EXECUTABLE,
+        {TestMedia::Path(MediaFacts::Mpeg2Ps.file), "/savfold=" + images.path() + "/", "/n=1", "/g", "/quit"},
+        bus, images.path());
     ASSERT_TRUE(job.waitForFinished(60000));
     EXPECT_EQ(job.exitCode(), 0);
     EXPECT_EQ(QDir(images.path()).entryList({"*.bmp"}, QDir::Files).size(), 1);

@@ -45,6 +45,7 @@ TEST(SingleInstance, OnlyCommandLinesThatJustOpenFilesAreHandedOver)
         {{"/o"}, std::nullopt},
         {{"/o="}, std::nullopt},
         {{"/no/such/file.avi"}, std::nullopt},
+        {{"/"}, std::nullopt},
         {{"/savfold=/tmp/", "clip.avi"}, std::nullopt},
     };
     for (const Case &c : cases)
