@@ -111,14 +111,14 @@ class Installed
     QTemporaryDir folder_;
 };
 
-void Start(QProcess &run, const QString &program, const QStringList &arguments, const PrivateBus &bus,
+void Start(QProcess &run, const QString &program, const QStringList &arguments, const QString &busAddress,
            const QString &folder)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QT_QPA_PLATFORM", "offscreen");
     environment.insert("SDL_AUDIODRIVER", "dummy");
     environment.insert("XDG_CONFIG_HOME", folder + "/config");
-    environment.insert("DBUS_SESSION_BUS_ADDRESS", bus.Address());
+    environment.insert("DBUS_SESSION_BUS_ADDRESS", busAddress);
     run.setProcessEnvironment(environment);
     run.start(program, arguments);
     ASSERT_TRUE(run.waitForStarted(5000));
@@ -156,7 +156,7 @@ TEST_F(OneWindow, LaterStartsWithFilesHandThemToTheRunningWindowAndEnd)
 {
     Installed first;
     QProcess window;
-    Start(window, first.Program(), {}, bus, first.Folder());
+    Start(window, first.Program(), {}, bus.Address(), first.Folder());
     ASSERT_TRUE(WaitFor([&] { return bus.ServiceOwner() == window.processId(); }, 20000));
 
     const QFileInfo mpeg(TestMedia::Path(MediaFacts::Mpeg2Ps.file));
@@ -166,7 +166,7 @@ TEST_F(OneWindow, LaterStartsWithFilesHandThemToTheRunningWindowAndEnd)
     for (const auto &[arguments, file] : starts) {
         QProcess later;
         later.setWorkingDirectory(mpeg.path());
-        Start(later, KESTRIN_EXECUTABLE, arguments, bus, first.Folder());
+        Start(later, KESTRIN_EXECUTABLE, arguments, bus.Address(), first.Folder());
         ASSERT_TRUE(later.waitForFinished(10000)) << arguments.join(' ').toStdString();
         EXPECT_EQ(later.exitCode(), 0);
         // The window opens the file after it answered.
@@ -184,15 +184,14 @@ TEST_F(OneWindow, AJobRunsInAProgramOfItsOwn)
 {
     Installed first;
     QProcess window;
-    Start(window, first.Program(), {}, bus, first.Folder());
+    Start(window, first.Program(), {}, bus.Address(), first.Folder());
     ASSERT_TRUE(WaitFor([&] { return bus.ServiceOwner() == window.processId(); }, 20000));
 
     QTemporaryDir images;
     QProcess job;
-    Start(
-        job, KESTRIN_EXECUTABLE,
-        {TestMedia::Path(MediaFacts::Mpeg2Ps.file), "/savfold=" + images.path() + "/", "/n=1", "/g", "/quit"},
-        bus, images.path());
+    const QStringList grab = {TestMedia::Path(MediaFacts::Mpeg2Ps.file), "/savfold=" + images.path() + "/",
+                              "/n=1", "/g", "/quit"};
+    Start(job, KESTRIN_EXECUTABLE, grab, bus.Address(), images.path());
     ASSERT_TRUE(job.waitForFinished(60000));
     EXPECT_EQ(job.exitCode(), 0);
     EXPECT_EQ(QDir(images.path()).entryList({"*.bmp"}, QDir::Files).size(), 1);
@@ -206,7 +205,7 @@ TEST_F(OneWindow, WithTheSettingOffALaterStartOpensItsOwnWindow)
 {
     Installed first("[ShowForm]\r\nOneWindow=False\r\n");
     QProcess window;
-    Start(window, first.Program(), {}, bus, first.Folder());
+    Start(window, first.Program(), {}, bus.Address(), first.Folder());
     // The window joins the bus just before it loads its preferences, on the same turn.
     ASSERT_TRUE(WaitFor([&] { return bus.HasConnectionOf(window.processId()); }, 20000));
     QThread::msleep(1000);
@@ -215,7 +214,7 @@ TEST_F(OneWindow, WithTheSettingOffALaterStartOpensItsOwnWindow)
     Installed second;
     const QString clip = TestMedia::Path(MediaFacts::Mpeg2Ps.file);
     QProcess later;
-    Start(later, second.Program(), {clip}, bus, second.Folder());
+    Start(later, second.Program(), {clip}, bus.Address(), second.Folder());
     EXPECT_TRUE(WaitFor([&] { return bus.ServiceOwner() == later.processId(); }, 20000));
     EXPECT_TRUE(WaitFor([&] { return HoldsOpen(later.processId(), clip); }, 20000));
     EXPECT_FALSE(HoldsOpen(window.processId(), clip));
@@ -224,4 +223,16 @@ TEST_F(OneWindow, WithTheSettingOffALaterStartOpensItsOwnWindow)
     EXPECT_EQ(second.Stored("OpenFile"), clip);
     EXPECT_EQ(first.Stored("OpenFile"), QString());
     EXPECT_EQ(first.Stored("OneWindow"), "False");
+}
+
+// No session bus at all (the address names no socket): the start opens its own window at once.
+TEST(OneWindowWithoutBus, AStartWithAFileOpensItsOwnWindow)
+{
+    Installed only;
+    const QString clip = TestMedia::Path(MediaFacts::Mpeg2Ps.file);
+    QProcess window;
+    Start(window, only.Program(), {clip}, "unix:path=" + only.Folder() + "/no-bus", only.Folder());
+    EXPECT_TRUE(WaitFor([&] { return HoldsOpen(window.processId(), clip); }, 20000));
+    Close(window);
+    EXPECT_EQ(only.Stored("OpenFile"), clip);
 }
