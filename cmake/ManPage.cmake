@@ -27,12 +27,8 @@ endfunction()
 run_program(--version version)
 run_program(--help help)
 string(STRIP "${version}" version)
-string(TIMESTAMP year "%Y")
-if(DEFINED ENV{SOURCE_DATE_EPOCH})
-  string(TIMESTAMP month "%B %Y" UTC)
-else()
-  string(TIMESTAMP month "%B %Y")
-endif()
+# The build's month (SOURCE_DATE_EPOCH's, when set, for reproducible builds).
+string(TIMESTAMP month "%B %Y" UTC)
 
 # Semicolons would split the list of lines: they travel as a control character meanwhile.
 string(ASCII 1 semicolon)
