@@ -9,7 +9,7 @@ packages=(
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
   ffmpeg libsdl2-dev libjpeg62-turbo-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth time fonts-dejavu-core
+  xvfb xauth time fonts-dejavu-core dbus-daemon desktop-file-utils groff-base
 )
 
 missing=()

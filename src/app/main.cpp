@@ -1,6 +1,7 @@
 #include "framework/ActionComments.h"
 #include "framework/ProgramIdentity.h"
 #include "framework/SharedImages.h"
+#include "framework/SingleInstance.h"
 #include "grab/ShowForm.h"
 #include "platform/core/TerminationSignals.h"
 
@@ -69,7 +70,11 @@ QString HelpText(const TKSSwitch &commandLine)
         << "  --help     show this text and exit\n"
         << "  --script FILE  open FILE in the script window at start; /exec then runs it (without\n"
         << "             a display, showmessage prints to standard output)\n"
-        << "  --version  show the program's name and version and exit\n";
+        << "  --version  show the program's name and version and exit\n\n"
+        << "A start whose arguments only open files (kestrin FILE ..., or /o=FILE) hands them to\n"
+        << "the Kestrin window already running in the session, over D-Bus, and ends; any other\n"
+        << "command line (a grab, /quit, /exec, --script, a setting) runs in a program of its own.\n"
+        << "The setting OneWindow of the running window (/ow=False) turns this off.\n";
     for (ActionComments::Group group : ActionComments::Groups) {
         QString lines;
         for (const auto &list : commandLine.Lists()) {
@@ -135,6 +140,10 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Kestrin"));
     QApplication::setOrganizationName(ProgramIdentity::Maker());
     QApplication::setWindowIcon(TSharedImages::ProgramIcon());
+    // A desktop opening a file while a window runs: the window takes it, this start ends.
+    if (const auto files = TSingleInstance::FilesToOpen(QCoreApplication::arguments().mid(1));
+        files && !files->isEmpty() && TSingleInstance::HandOver(*files))
+        return EXIT_SUCCESS;
 
     // The switch runs the command line at the application's first activation.
     TShowForm form(ProgramFolder());

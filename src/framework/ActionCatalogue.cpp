@@ -39,6 +39,7 @@ const std::vector<Row> KApplicationManager = {
     {"naEMail", K::Nope, "EMail", "em", "Alt+E", "", 0},
     {"naHomePage", K::Nope, "HomePage", "hp", "Alt+H", "", 0},
     {"raFormSave", K::Rect, "FormSave", "", "", "", SA},
+    {"baOneWindow", K::Boolean, "OneWindow", "ow", "", "True", SA},
 };
 
 const std::vector<Row> KMainList = {

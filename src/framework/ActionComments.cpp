@@ -32,6 +32,12 @@ const Entry KEntries[] = {
     {"naEMail", G::Program, "Opens your mail program with a new message to the author."},
     {"naHomePage", G::Program, "Opens the program's home page in your web browser."},
     {"raFormSave", G::Program, "The position and size of the main window, restored at the next start."},
+    {"baOneWindow", G::Program,
+     "Opens the files of later starts in this window instead of a new one. A later start whose "
+     "command line only opens files (kestrin FILE, as a desktop starts it, or /o=FILE) hands "
+     "them to this window over the session bus and ends; any other command line (a grab, "
+     "/quit, /exec, a script, a setting) runs in a program of its own. Off, or without a "
+     "session bus, every start opens its own window; a window started for a job takes no files."},
     // The main window.
     {"caDecalageAvance", G::Inlay,
      "Chooses how the time difference is given: as a date and time when on, "

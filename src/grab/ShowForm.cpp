@@ -150,6 +150,7 @@ TShowForm::TShowForm(const QString &programFolder, RegistryStore *registry)
     HookSettingCommands();
     HookGrabActions();
     HookWindowActions();
+    HookSingleInstance();
     CreateManagers();
     CreateInlay();
     CreateScenes();
@@ -861,6 +862,22 @@ void TShowForm::HookWindowActions()
         this);
 }
 
+// The window serves later starts while the setting is on, unless its own command line is a job:
+// files handed over then would break into it. A command line running refuses them too.
+void TShowForm::HookSingleInstance()
+{
+    singleInstance_.CanOpen = [this] { return !switch_.Executing(); };
+    singleInstance_.OnOpen = [this](const QString &file) {
+        FindAction<TCustomAbstractAction>(ActionList(L::ficman), "waOpenFile")->SetFromText(file);
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+        raise();
+        activateWindow();
+    };
+    FindAction<TBooleanAction>(ActionList(L::am), "baOneWindow")->InternalApply = [this](bool on) {
+        singleInstance_.Serve(on && TSingleInstance::FilesToOpen(switch_.CommandLine).has_value());
+    };
+}
+
 HWND TShowForm::Handle() const
 {
     return pauseWindow_->Handle();
@@ -997,12 +1014,17 @@ void TShowForm::CreateManagers()
     SetGrabSource(grabSource_.get());
 }
 
-bool TShowForm::ficmanTestExtension(const QString &lowerext, const QString &)
+const QStringList &TShowForm::OpenedExtensions()
 {
     static const QStringList extensions = {".avi", ".ivf", ".mpg", ".mpeg", ".m1v", ".mp2", ".mpe",
                                            ".wmv", ".asf", ".mts", ".m2ts", ".ts",  ".vob", ".mkv",
                                            ".mov", ".mp4", ".3g2", ".m4v",  ".m2v", ".dv",  ".dif"};
-    return extensions.contains(lowerext);
+    return extensions;
+}
+
+bool TShowForm::ficmanTestExtension(const QString &lowerext, const QString &)
+{
+    return OpenedExtensions().contains(lowerext);
 }
 
 // The managers let go of the media on show; the graph keeps only what another stream still uses.

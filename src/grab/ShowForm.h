@@ -7,6 +7,7 @@
 #include "framework/ActionCatalogue.h"
 #include "framework/KSActionList.h"
 #include "framework/KSSwitch.h"
+#include "framework/SingleInstance.h"
 #include "framework/TessalyPreferences.h"
 #include "media/MediaFactory.h"
 #include "platform/core/MessageWindow.h"
@@ -104,6 +105,8 @@ class TShowForm : public QMainWindow
     bool ficmanOpenFile(const QString &path);
     void ficmanCloseFile(const QString &path);
     static bool ficmanTestExtension(const QString &lowerext, const QString &filename);
+    // The extensions of the files the window opens, lower case with their dot.
+    static const QStringList &OpenedExtensions();
     const QString &VideoPath() const { return videoPath_; }
     // The scenes of the video on show, read from its scene file when it opened.
     const TSceneList &Scenes() const { return scenes_; }
@@ -232,6 +235,7 @@ class TShowForm : public QMainWindow
     void Copy();
     void ShowPanel(int panel);
     void HookWindowActions();
+    void HookSingleInstance();
     void CreateMenusAndKeys();
     void CreateScriptWindow();
     void HookScriptSettings();
@@ -244,6 +248,7 @@ class TShowForm : public QMainWindow
     void ShowIntervalloStrip();
 
     TKSSwitch switch_;
+    TSingleInstance singleInstance_; // serves the files of later starts
     std::map<ActionCatalogue::List, TCustomKSActionList *> lists_;
     std::unique_ptr<TVideoGrabSource> grabSource_;
     TMainWindowLayout layout_;
