@@ -5,6 +5,8 @@
 #include "support/TestMedia.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QtEndian>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -121,4 +123,30 @@ TEST(CommandLineJob, ABarePathOpensTheFile)
     ASSERT_EQ(reference.size(), 3u);
     EXPECT_LT(MeanDifference(image, reference[1]), MeanDifference(image, reference[0]));
     EXPECT_LT(MeanDifference(image, reference[1]), MeanDifference(image, reference[2]));
+}
+
+// An MP4 whose H.264 stream lost its decoder set-up (the avcC box zeroed): no picture can ever
+// come, so the one-grab job ends in a few seconds, not at the graph's time-outs.
+TEST(CommandLineJob, AVideoStreamThatCannotDecodeEndsTheJobPromptly)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile good(TestMedia::Path(MediaFacts::H264Aac.file));
+    ASSERT_TRUE(good.open(QIODevice::ReadOnly));
+    QByteArray bytes = good.readAll();
+    const qsizetype box = bytes.indexOf("avcC");
+    ASSERT_GT(box, 4);
+    const int boxSize = qFromBigEndian<quint32>(bytes.constData() + box - 4);
+    bytes.replace(box + 4, boxSize - 8, QByteArray(boxSize - 8, '\0'));
+    const QString damaged = dir.filePath("no-setup.mp4");
+    QFile out(damaged);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(bytes);
+    out.close();
+
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_TRUE(RunJob({"/o=" + damaged, "/savfold=" + dir.path() + "/", "/StrPos=0:00:01:00", "/g", "/quit"},
+                       dir.filePath("config")));
+    EXPECT_LT(timer.elapsed(), 8000);
 }

@@ -3,11 +3,18 @@
 #include "CodecMediaType.h"
 #include "platform/core/MessageWindow.h"
 
+#include <QLoggingCategory>
+
 #include <algorithm>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavutil/intreadwrite.h>
+}
+
+namespace
+{
+Q_LOGGING_CATEGORY(lcDecoder, "kestrin.graph.decoder")
 }
 
 class DecoderFilter::In : public InputPin
@@ -106,6 +113,7 @@ HRESULT DecoderFilter::OnActive()
     if (!input_->IsConnected())
         return S_OK;
     std::lock_guard lock(streamMutex_);
+    ResetBarrenCount();
     context_ = avcodec_alloc_context3(&codec_);
     frame_ = av_frame_alloc();
     packet_ = av_packet_alloc();
@@ -144,7 +152,7 @@ void DecoderFilter::CloseCodec()
 HRESULT DecoderFilter::Receive(const SamplePtr &sample)
 {
     std::lock_guard lock(streamMutex_);
-    if (input_->IsFlushing() || State() == State_Stopped || !context_)
+    if (input_->IsFlushing() || State() == State_Stopped || !context_ || gaveUp_)
         return S_FALSE;
     av_packet_unref(packet_);
     ShareSample(sample);
@@ -159,7 +167,24 @@ HRESULT DecoderFilter::Receive(const SamplePtr &sample)
         }
     const HRESULT hr = Decode(packet_);
     av_packet_unref(packet_);
-    return hr;
+    return hr == S_OK && !decodedAny_ ? CountBarrenPacket() : hr;
+}
+
+HRESULT DecoderFilter::CountBarrenPacket()
+{
+    if (++barrenPackets_ < GiveUpPackets)
+        return S_OK;
+    gaveUp_ = true;
+    qCWarning(lcDecoder, "%s: %d packets in a row gave no frame; the stream ends here", Name().c_str(),
+              barrenPackets_);
+    return output_->DeliverEndOfStream();
+}
+
+void DecoderFilter::ResetBarrenCount()
+{
+    decodedAny_ = false;
+    barrenPackets_ = 0;
+    gaveUp_ = false;
 }
 
 // Points packet_ at the sample's data. When the buffer has the zeroed tail libavcodec reads past
@@ -199,6 +224,7 @@ HRESULT DecoderFilter::Decode(const AVPacket *packet)
             return S_OK;
         if (got < 0)
             return S_OK; // a damaged picture: the next may decode
+        decodedAny_ = true;
         const int64_t pts = frame_->best_effort_timestamp;
         // Pictures a seek passes over are not converted or delivered.
         if (pts != AV_NOPTS_VALUE && PassedOver(pts)) {
@@ -216,6 +242,8 @@ HRESULT DecoderFilter::EndOfStream()
 {
     {
         std::lock_guard lock(streamMutex_);
+        if (gaveUp_)
+            return S_OK; // already ended
         if (context_ && !input_->IsFlushing() && State() != State_Stopped) {
             Decode(nullptr);
             avcodec_flush_buffers(context_);
@@ -229,5 +257,6 @@ void DecoderFilter::EndFlush()
     std::lock_guard lock(streamMutex_);
     if (context_)
         avcodec_flush_buffers(context_);
+    ResetBarrenCount();
     ResetConversion();
 }

@@ -20,11 +20,15 @@ struct AVPacket;
 //
 // Samples are decoded on the upstream streaming thread and the pictures or sounds delivered on
 // it. A packet the codec refuses is skipped (the codec conceals what it can), so a damaged stream
-// never stops the graph. End of stream drains the codec first; a flush empties it.
+// never stops the graph. But a stream of which GiveUpPackets packets in a row since a start or
+// flush gave nothing at all (no parameters the codec can use) ends there, so a pause waiting for
+// its first picture settles at once instead of at its time-out. End of stream drains the codec
+// first; a flush empties it.
 class DecoderFilter : public Filter
 {
   public:
     static constexpr REFERENCE_TIME NoTime = INT64_MIN;
+    static constexpr int GiveUpPackets = 30;
 
     DecoderFilter(const Guid &classId, std::string name, const AVCodec &codec);
     ~DecoderFilter() override;
@@ -70,6 +74,9 @@ class DecoderFilter : public Filter
     HRESULT SetInputType(const MediaType &type, const Pin &peer);
     // Under streamMutex_: sends `packet` (nullptr drains) and delivers every frame it gives.
     HRESULT Decode(const AVPacket *packet);
+    // Under streamMutex_: counts a packet that gave nothing; ends the stream at GiveUpPackets.
+    HRESULT CountBarrenPacket();
+    void ResetBarrenCount();
     void ShareSample(const SamplePtr &sample);
     void CloseCodec();
 
@@ -84,4 +91,8 @@ class DecoderFilter : public Filter
     AVCodecContext *context_ = nullptr;
     AVFrame *frame_ = nullptr;
     AVPacket *packet_ = nullptr;
+    // Under streamMutex_, since the last start or flush.
+    bool decodedAny_ = false;  // the codec gave a frame
+    int barrenPackets_ = 0;    // packets sent before it did
+    bool gaveUp_ = false;      // the stream was ended for want of any frame
 };
