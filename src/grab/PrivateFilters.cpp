@@ -1,7 +1,7 @@
 #include "PrivateFilters.h"
 
-#include "grab/GrabLog.h"
 #include "framework/ProgramIdentity.h"
+#include "grab/GrabLog.h"
 #include "media/DecoderLinks.h"
 #include "media/MediaFactory.h"
 #include "media/PrivateRegistrations.h"
@@ -81,16 +81,20 @@ void ForgetOtherSet(TDecoderLinks &links, bool privateOn)
 
 void TPrivateFilters::UseRecords(bool on)
 {
+    m_.Factory.SetSourceRec(on ? PrivateRecords().LavSplitter : nullptr);
+    UseDecoders(on);
+}
+
+void TPrivateFilters::UseDecoders(bool on)
+{
     ForgetOtherSet(VideoDecoderLinks(), on);
     ForgetOtherSet(AudioDecoderLinks(), on);
     if (on) {
         const TPrivateRecords records = PrivateRecords();
         m_.Video.SetPostFilter(records.FfdshowVideo);
-        m_.Factory.SetSourceRec(records.LavSplitter);
         m_.Video.DecoderCandidates() = {records.FfdshowVideo, records.LavVideo};
         m_.Audio.DecoderCandidates() = {records.FfdshowAudio, records.LavAudio};
     } else {
-        m_.Factory.SetSourceRec(nullptr);
         m_.Video.SetPostFilter(SystemFfdshowRecords().Video);
         m_.Video.DecoderCandidates().clear();
         m_.Audio.DecoderCandidates().clear();
@@ -99,7 +103,9 @@ void TPrivateFilters::UseRecords(bool on)
 
 void TPrivateFilters::AtClosing(bool privateOn)
 {
+    // The source record stays: a new one empties the media factory's devices, which the video
+    // on show uses until the window goes.
     if (privateOn)
-        UseRecords(false);
+        UseDecoders(false);
     settings_.Clear();
 }

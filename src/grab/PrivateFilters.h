@@ -32,20 +32,23 @@ class TPrivateFilters
     TPrivateFilters(Managers managers, RegistryStore &registry);
 
     // Clears the settings key and imports the folder's "LAV/LBV.reg" and "ffdshow/TSY.reg", then
-    // registers its libraries. A set whose folder holds a library but no usable settings file
-    // gets its message ("Impossible to install the Private LAV Filters"...); a folder without
-    // that set at all is simply not used for it. The caller applies the switch again afterwards.
+    // registers its libraries. A set whose subfolder ("LAV/", "ffdshow/") exists but whose
+    // settings file is missing or refused gets its message ("Impossible to install the Private
+    // LAV Filters"...); a folder without that subfolder simply has no such set. The caller
+    // applies the switch again afterwards.
     void InstallPrivateFolder(const QString &folder);
-    // Closes the video, gives the managers the private or the system records, and opens the
-    // video again when its file still exists.
+    // Closes the video, gives the managers the private or the system records (the decoders
+    // remembered from the other set are forgotten), and opens the video again when its file
+    // still exists.
     void SwitchPrivateFilters(bool on);
-    // At closing: the managers go back to the system records when they used the private ones,
+    // At closing: the managers go back to the system decoders when they used the private ones,
     // and the settings key is removed.
     void AtClosing(bool privateOn);
 
   private:
     void ImportSettings(const QString &set, const QString &settingsFile, const QString &message);
     void UseRecords(bool on);
+    void UseDecoders(bool on);
 
     Managers m_;
     TPrivateSettings settings_;

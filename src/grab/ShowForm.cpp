@@ -268,7 +268,8 @@ void TShowForm::closeEvent(QCloseEvent *event)
 {
     CloseQuery();
     if (gp.SaveAtClosing()) {
-        privateFilters_->AtClosing(FindAction<TBooleanAction>(ActionList(L::gpal), "baUsePrivateFilters")->Value());
+        privateFilters_->AtClosing(
+            FindAction<TBooleanAction>(ActionList(L::gpal), "baUsePrivateFilters")->Value());
         event->accept();
     } else
         event->ignore();

@@ -37,7 +37,8 @@ bool MadeByPrivateLibrary(const TFilterRec &record)
 FilterPtr CreateFilter(const TFilterRec &record, ClassRegistry &registry)
 {
     FilterPtr filter;
-    if (MadeByPrivateLibrary(record) && FAILED(PrivateFactories().Find(record.ClassId)->CreateInstance(filter)))
+    if (MadeByPrivateLibrary(record) &&
+        FAILED(PrivateFactories().Find(record.ClassId)->CreateInstance(filter)))
         filter.reset();
     if (!filter && FAILED(registry.CreateInstance(record.ClassId, filter)))
         filter.reset();

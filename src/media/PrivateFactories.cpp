@@ -12,8 +12,9 @@ void TPrivateFactories::Add(const Guid &classId, const QString &libraryPath)
     if (added.HasFactory())
         return;
     if (QFileInfo::exists(libraryPath))
-        qCWarning(lcMedia).noquote() << "Private decoder unusable (the system's filter of its class is used, if any):"
-                                     << QString::fromStdString(added.Failure());
+        qCWarning(lcMedia).noquote()
+            << "Private decoder unusable (the system's filter of its class is used, if any):"
+            << QString::fromStdString(added.Failure());
     else
         qCDebug(lcMedia).noquote() << "No private decoder library" << libraryPath;
 }

@@ -8,11 +8,12 @@
 TPrivateRecords PrivateRecords()
 {
     TFilterRecs &records = FilterRecs();
-    return {records.FindOrAdd(CLSID_FfdshowVideoDecoder, QStringLiteral("Private ffdshow Video decoder"), true),
-            records.FindOrAdd(CLSID_FfdshowAudioDecoder, QStringLiteral("Private ffdshow Audio decoder"), true),
-            records.FindOrAdd(CLSID_LAVSplitterSource, QStringLiteral("Private LAV Splitter Source"), true),
-            records.FindOrAdd(CLSID_LAVAudioDecoder, QStringLiteral("Private LAV Audio Decoder"), true),
-            records.FindOrAdd(CLSID_LAVVideoDecoder, QStringLiteral("Private LAV Video Decoder"), true)};
+    return {
+        records.FindOrAdd(CLSID_FfdshowVideoDecoder, QStringLiteral("Private ffdshow Video decoder"), true),
+        records.FindOrAdd(CLSID_FfdshowAudioDecoder, QStringLiteral("Private ffdshow Audio decoder"), true),
+        records.FindOrAdd(CLSID_LAVSplitterSource, QStringLiteral("Private LAV Splitter Source"), true),
+        records.FindOrAdd(CLSID_LAVAudioDecoder, QStringLiteral("Private LAV Audio Decoder"), true),
+        records.FindOrAdd(CLSID_LAVVideoDecoder, QStringLiteral("Private LAV Video Decoder"), true)};
 }
 
 TSystemFfdshowRecords SystemFfdshowRecords()

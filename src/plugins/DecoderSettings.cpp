@@ -11,7 +11,8 @@ DecoderSettings DecoderSettings::Read(const QString &key)
 {
     DecoderSettings settings;
     RegistryStore store(RegistryStore::PublishedFilePath());
-    const RegistryNode *node = store.Root().Find(RegistryPath::Split(QStringLiteral("Software\\TSY\\") + key));
+    const RegistryNode *node =
+        store.Root().Find(RegistryPath::Split(QStringLiteral("Software\\TSY\\") + key));
     if (!node)
         return settings;
     if (const RegistryValue *threads = node->Value(QStringLiteral("Threads")))

@@ -15,7 +15,8 @@ std::span<const PluginClass> PluginClasses()
         {CLSID_LAVAudioDecoder,
          [] {
              return MakeConfiguredDecoder<AudioDecoderFilter>(CLSID_LAVAudioDecoder, "LAV Audio Decoder",
-                                                              QStringLiteral("LAV\\Audio"), AVMEDIA_TYPE_AUDIO);
+                                                              QStringLiteral("LAV\\Audio"),
+                                                              AVMEDIA_TYPE_AUDIO);
          }},
     };
     return classes;

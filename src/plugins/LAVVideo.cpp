@@ -15,7 +15,8 @@ std::span<const PluginClass> PluginClasses()
         {CLSID_LAVVideoDecoder,
          [] {
              return MakeConfiguredDecoder<VideoDecoderFilter>(CLSID_LAVVideoDecoder, "LAV Video Decoder",
-                                                              QStringLiteral("LAV\\Video"), AVMEDIA_TYPE_VIDEO);
+                                                              QStringLiteral("LAV\\Video"),
+                                                              AVMEDIA_TYPE_VIDEO);
          }},
     };
     return classes;

@@ -16,13 +16,15 @@ std::span<const PluginClass> PluginClasses()
     static const PluginClass classes[] = {
         {CLSID_FfdshowVideoDecoder,
          [] {
-             return MakeConfiguredDecoder<VideoDecoderFilter>(CLSID_FfdshowVideoDecoder, "ffdshow Video Decoder",
-                                                              QStringLiteral("ffdshow\\Video"), AVMEDIA_TYPE_VIDEO);
+             return MakeConfiguredDecoder<VideoDecoderFilter>(
+                 CLSID_FfdshowVideoDecoder, "ffdshow Video Decoder", QStringLiteral("ffdshow\\Video"),
+                 AVMEDIA_TYPE_VIDEO);
          }},
         {CLSID_FfdshowAudioDecoder,
          [] {
-             return MakeConfiguredDecoder<AudioDecoderFilter>(CLSID_FfdshowAudioDecoder, "ffdshow Audio Decoder",
-                                                              QStringLiteral("ffdshow\\Audio"), AVMEDIA_TYPE_AUDIO);
+             return MakeConfiguredDecoder<AudioDecoderFilter>(
+                 CLSID_FfdshowAudioDecoder, "ffdshow Audio Decoder", QStringLiteral("ffdshow\\Audio"),
+                 AVMEDIA_TYPE_AUDIO);
          }},
     };
     return classes;

@@ -85,8 +85,8 @@ DecoderFilter::DecoderFilter(const Guid &classId, std::string name, const AVCode
 }
 
 DecoderFilter::DecoderFilter(const Guid &classId, std::string name, CodecChoice choose)
-    : Filter(classId, std::move(name)), choose_(std::move(choose)), codec_(nullptr), input_(AddPin<In>(*this)),
-      output_(AddPin<Out>(*this)), parameters_(avcodec_parameters_alloc())
+    : Filter(classId, std::move(name)), choose_(std::move(choose)), codec_(nullptr),
+      input_(AddPin<In>(*this)), output_(AddPin<Out>(*this)), parameters_(avcodec_parameters_alloc())
 {
 }
 

@@ -33,7 +33,8 @@ std::unique_ptr<PrivateFactory> PrivateFactory::Load(const std::string &libraryP
     if (SUCCEEDED(hr) && object)
         factory->factory_.reset(static_cast<ClassFactory *>(object));
     else
-        factory->failure_ = libraryPath + ": no class factory for " + classId.ToString() + " (" + ResultText(hr) + ")";
+        factory->failure_ =
+            libraryPath + ": no class factory for " + classId.ToString() + " (" + ResultText(hr) + ")";
     return factory;
 }
 

@@ -131,17 +131,25 @@ TEST_F(PrivateDecoders, ASettingsFileMissingOrRefusedShowsItsMessageAndImportsNo
          {LavMessage},
          false,
          true},
-        {"LAV settings that are no .reg file", {}, {{"LAV/LBV.reg", "\x7f" "ELF garbage"}}, {LavMessage}, false, true},
+        {"LAV settings that are no .reg file",
+         {},
+         {{"LAV/LBV.reg", "\x7f"
+                          "ELF garbage"}},
+         {LavMessage},
+         false,
+         true},
         {"ffdshow settings writing outside their key",
          {},
-         {{"ffdshow/TSY.reg", header + "[HKEY_CURRENT_USER\\Software\\TSY\\ffdshow\\Video]\r\n\"Threads\"=dword:1\r\n"
-                                       "[HKEY_CURRENT_USER\\Software\\Elsewhere]\r\n\"x\"=\"y\"\r\n"}},
+         {{"ffdshow/TSY.reg",
+           header + "[HKEY_CURRENT_USER\\Software\\TSY\\ffdshow\\Video]\r\n\"Threads\"=dword:1\r\n"
+                    "[HKEY_CURRENT_USER\\Software\\Elsewhere]\r\n\"x\"=\"y\"\r\n"}},
          {FfdshowMessage},
          true,
          false},
         {"ffdshow settings of another hive",
          {},
-         {{"ffdshow/TSY.reg", header + "[HKEY_LOCAL_MACHINE\\Software\\TSY\\ffdshow\\Video]\r\n\"Threads\"=dword:1\r\n"}},
+         {{"ffdshow/TSY.reg",
+           header + "[HKEY_LOCAL_MACHINE\\Software\\TSY\\ffdshow\\Video]\r\n\"Threads\"=dword:1\r\n"}},
          {FfdshowMessage},
          true,
          false},
@@ -173,10 +181,18 @@ TEST_F(PrivateDecoders, UnusableLibrariesLeaveTheSystemDecodersWorking)
         const char *failure;
     } cases[] = {
         {"LAVVideo.so missing", {"LAV/LAVVideo.so"}, {}, CLSID_LAVVideoDecoder, false, ""},
-        {"LAVVideo.so not a library", {}, {{"LAV/LAVVideo.so", "not a library"}}, CLSID_LAVVideoDecoder, false,
+        {"LAVVideo.so not a library",
+         {},
+         {{"LAV/LAVVideo.so", "not a library"}},
+         CLSID_LAVVideoDecoder,
+         false,
          "LAVVideo.so"},
-        {"LAVVideo.so without the entry point", {}, {{"LAV/LAVVideo.so", Contents(NO_ENTRY_LIBRARY)}},
-         CLSID_LAVVideoDecoder, true, "no entry point DllGetClassObject"},
+        {"LAVVideo.so without the entry point",
+         {},
+         {{"LAV/LAVVideo.so", Contents(NO_ENTRY_LIBRARY)}},
+         CLSID_LAVVideoDecoder,
+         true,
+         "no entry point DllGetClassObject"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -194,7 +210,8 @@ TEST_F(PrivateDecoders, UnusableLibrariesLeaveTheSystemDecodersWorking)
             EXPECT_EQ(factory, before) << "a missing LAV library is not registered";
         }
         const auto &candidates = form->vidman->DecoderCandidates();
-        EXPECT_NE(std::find(candidates.begin(), candidates.end(), PrivateRecords().LavVideo), candidates.end());
+        EXPECT_NE(std::find(candidates.begin(), candidates.end(), PrivateRecords().LavVideo),
+                  candidates.end());
 
         Open(TestMedia::Path(MediaFacts::H264Aac.file));
         // A missing library is not registered: an earlier folder's, if any, still serves.
@@ -217,8 +234,9 @@ TEST_F(PrivateDecoders, TheImportedSettingsSetUpThePrivateDecoders)
     } cases[] = {
         {"as shipped: ffdshow leaves H.264 to LAV", {}, "Private LAV Video Decoder", 4},
         {"ffdshow takes H.264 with 3 threads",
-         {{"ffdshow/TSY.reg", header + "[HKEY_CURRENT_USER\\Software\\TSY\\ffdshow\\Video]\r\n\"Threads\"=dword:3\r\n"
-                                       "\"Codecs\"=\"h264\"\r\n"}},
+         {{"ffdshow/TSY.reg",
+           header + "[HKEY_CURRENT_USER\\Software\\TSY\\ffdshow\\Video]\r\n\"Threads\"=dword:3\r\n"
+                    "\"Codecs\"=\"h264\"\r\n"}},
          "Private ffdshow Video decoder",
          3},
         {"LAV without settings: one thread", {{"LAV/LBV.reg", header}}, "Private LAV Video Decoder", 1},
