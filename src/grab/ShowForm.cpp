@@ -17,6 +17,7 @@
 #include "grab/MainActionTexts.h"
 #include "grab/MainMenus.h"
 #include "grab/NavigationStrip.h"
+#include "grab/PrivateFilters.h"
 #include "grab/SceneFile.h"
 #include "grab/SceneNavigation.h"
 #include "grab/ScriptForm.h"
@@ -152,6 +153,7 @@ TShowForm::TShowForm(const QString &programFolder, RegistryStore *registry)
     HookWindowActions();
     HookSingleInstance();
     CreateManagers();
+    CreatePrivateFilters(programFolder, registry ? *registry : RegistryStore::User());
     CreateInlay();
     CreateScenes();
     CreateIntervallometer();
@@ -266,9 +268,11 @@ void TShowForm::showEvent(QShowEvent *event)
 void TShowForm::closeEvent(QCloseEvent *event)
 {
     CloseQuery();
-    if (gp.SaveAtClosing())
+    if (gp.SaveAtClosing()) {
+        privateFilters_->AtClosing(
+            FindAction<TBooleanAction>(ActionList(L::gpal), "baUsePrivateFilters")->Value());
         event->accept();
-    else
+    } else
         event->ignore();
 }
 
@@ -1181,6 +1185,32 @@ void TShowForm::ficmanCloseFile(const QString &)
     SetVolumeControlsEnabled(false);
     FollowSoundAlone(false);
     VideoClosed();
+}
+
+// --- Private decoders --------------------------------------------------------------------------
+
+// Applying the folder installs it and applies the switch again; applying the switch changes the
+// decoders of the video on show. The folder's default is the program's own.
+void TShowForm::CreatePrivateFilters(const QString &programFolder, RegistryStore &registry)
+{
+    // A video opened without the file manager (a test's, a script's) is closed by the window.
+    privateFilters_ = std::make_unique<TPrivateFilters>(
+        TPrivateFilters::Managers{*vidman, *audman, MediaFactory, [this] { return videoPath_; },
+                                  [this] {
+                                      ficman->CloseCurrent();
+                                      if (!videoPath_.isEmpty())
+                                          ficmanCloseFile(videoPath_);
+                                  },
+                                  [this](const QString &path) { return ficman->OpenName(path); }},
+        registry);
+    auto *folder = FindAction<TWidestringAction>(ActionList(L::gpal), "waPrivateFolder");
+    auto *use = FindAction<TBooleanAction>(ActionList(L::gpal), "baUsePrivateFilters");
+    folder->SetDefaultValue(programFolder);
+    folder->InternalApply = [this, use](const QString &value) {
+        privateFilters_->InstallPrivateFolder(value);
+        use->Apply();
+    };
+    use->InternalApply = [this](const bool &on) { privateFilters_->SwitchPrivateFilters(on); };
 }
 
 // --- Scenes ------------------------------------------------------------------------------------

@@ -53,6 +53,7 @@ class TSideFileIndicators;
 class TScriptForm;
 class TTypingShortcutGuard;
 class TNopeAction;
+class TPrivateFilters;
 class TWidestringAction;
 
 // The main window: it owns the preferences component and the program's action lists with the
@@ -246,6 +247,7 @@ class TShowForm : public QMainWindow
     void PlaceInlaySliders();
     void CreateIntervallometer();
     void ShowIntervalloStrip();
+    void CreatePrivateFilters(const QString &programFolder, RegistryStore &registry);
 
     TKSSwitch switch_;
     TSingleInstance singleInstance_; // serves the files of later starts
@@ -297,4 +299,5 @@ class TShowForm : public QMainWindow
     TSceneList scenes_;
     std::unique_ptr<TSceneNavigation> sceneNavigation_;
     TIntervallometer *intervallometer_ = nullptr;
+    std::unique_ptr<TPrivateFilters> privateFilters_;
 };

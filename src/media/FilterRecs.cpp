@@ -26,14 +26,20 @@ TFilterRecs &FilterRecs()
     return records;
 }
 
+bool MadeByPrivateLibrary(const TFilterRec &record)
+{
+    if (!record.IsPrivate)
+        return false;
+    const PrivateFactory *factory = PrivateFactories().Find(record.ClassId);
+    return factory && factory->HasFactory();
+}
+
 FilterPtr CreateFilter(const TFilterRec &record, ClassRegistry &registry)
 {
     FilterPtr filter;
-    if (record.IsPrivate) {
-        PrivateFactory *factory = PrivateFactories().Find(record.ClassId);
-        if (factory && factory->HasFactory() && FAILED(factory->CreateInstance(filter)))
-            filter.reset();
-    }
+    if (MadeByPrivateLibrary(record) &&
+        FAILED(PrivateFactories().Find(record.ClassId)->CreateInstance(filter)))
+        filter.reset();
     if (!filter && FAILED(registry.CreateInstance(record.ClassId, filter)))
         filter.reset();
     return filter;

@@ -35,6 +35,10 @@ class TFilterRecs
 
 TFilterRecs &FilterRecs();
 
+// True when filters of the record come from a private library: it is private and the newest
+// private factory of its class works.
+bool MadeByPrivateLibrary(const TFilterRec &record);
+
 // A new filter of the record's class: from the private library's factory when the record is
 // private and its factory works, else from the class registry. nullptr when neither makes one.
 FilterPtr CreateFilter(const TFilterRec &record, ClassRegistry &registry = ClassRegistry::Default());

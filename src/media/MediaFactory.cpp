@@ -7,6 +7,7 @@
 #include "platform/graph/AviSplitter.h"
 #include "platform/graph/LavSplitterSource.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
@@ -40,6 +41,9 @@ TMediaFactory::~TMediaFactory()
 void TMediaFactory::SetSourceRec(const TFilterRec *record)
 {
     sourceRec_ = record && !record->ClassId.IsNull() ? record : lavSource_;
+    // The notifiers of a closed video may still have messages queued that point into their
+    // devices' frame data: deliver them before the devices go.
+    QCoreApplication::sendPostedEvents();
     ClearCache();
 }
 

@@ -128,6 +128,7 @@ void TDecoderSearch::NoteDecoder(const Ends &ends, const QString &name, bool isP
     decoderName_ = name;
     if (!record)
         record = FilterRecs().FindOrAdd(decoderClassId_, name, isPrivate);
+    decoderFromPrivateLibrary_ = MadeByPrivateLibrary(*record);
     traits_.Links.SetDecoder(mediaTypeKey_, record);
 }
 

@@ -62,6 +62,8 @@ class TDecoderSearch
     const QString &DecoderName() const { return decoderName_; }
     const Guid &DecoderClassId() const { return decoderClassId_; }
     Filter *DecoderFilter() const { return decoderFilter_; }
+    // The decoder in use was made by a private library, which sets it up from its own settings.
+    bool DecoderFromPrivateLibrary() const { return decoderFromPrivateLibrary_; }
     int SearchState() const { return searchState_; }
 
   private:
@@ -79,6 +81,7 @@ class TDecoderSearch
     MediaTypeKey mediaTypeKey_{};
     Filter *decoderFilter_ = nullptr;
     Guid decoderClassId_;
+    bool decoderFromPrivateLibrary_ = false;
     QString decoderName_;
     int rememberedState_ = 0; // graph state CycleDecoder returns to: 0 none, 2 paused, 3 running
 };

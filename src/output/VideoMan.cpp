@@ -176,8 +176,10 @@ bool TVideoMan::ConnectChain(const MediaTypeKey &key)
     if (!search_.Connect(SearchEnds(), key))
         return false;
     // One decoding thread per core. FFmpeg's own count is one more, which keeps one more picture
-    // in flight: each seek waits for it, and it holds another frame of memory.
-    if (auto *decoder = dynamic_cast<DecoderFilter *>(search_.DecoderFilter()))
+    // in flight: each seek waits for it, and it holds another frame of memory. A private decoder
+    // keeps the count its settings give.
+    auto *decoder = dynamic_cast<DecoderFilter *>(search_.DecoderFilter());
+    if (decoder && !search_.DecoderFromPrivateLibrary())
         decoder->SetThreadCount(QThread::idealThreadCount());
     if (postFilter_ && postFilter_->ClassId != GUID_NULL && postFilter_->ClassId != search_.DecoderClassId())
         InsertPostFilter();

@@ -136,7 +136,10 @@ TEST_F(ScriptWindow, ARecordedMacroReplaysToTheSameEffect)
 TEST_F(ScriptWindow, F5RunsTheMacroInTheScriptWindowAndGrabsInTheMainWindow)
 {
     Activate(form.get());
-    Text("waDossierSave").SetValue(Pictures()); // the first showing loaded the preferences again
+    // The first showing loaded the preferences again, and applying the private decoder settings
+    // closed the video, whose file does not exist.
+    Text("waDossierSave").SetValue(Pictures());
+    form->VideoOpened("/videos/holiday.2010.avi", true, {720, 405});
     QTest::keyClick(form.get(), Qt::Key_F5);
     EXPECT_EQ(Saved().size(), 1);
 

@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QLoggingCategory>
 #include <QThread>
+#include <QVariant>
 
 #include <algorithm>
 #include <chrono>
@@ -51,10 +52,24 @@ struct Registry {
     HWND nextHandle = 1;
 };
 
+// One registry for the whole process. Plugin libraries carry their own copy of this file; they
+// find the program's registry through the application object, so that their waits deliver the
+// messages sent to the program's windows. Created on first use and kept to the process's end.
 Registry &TheRegistry()
 {
-    static Registry registry;
-    return registry;
+    static Registry *const registry = [] {
+        static constexpr char Property[] = "kestrin.messageWindowRegistry";
+        QCoreApplication *app = QCoreApplication::instance();
+        if (app) {
+            if (auto *shared = static_cast<Registry *>(app->property(Property).value<void *>()))
+                return shared;
+        }
+        auto *made = new Registry;
+        if (app)
+            app->setProperty(Property, QVariant::fromValue(static_cast<void *>(made)));
+        return made;
+    }();
+    return *registry;
 }
 
 // The sent message being handled on this thread, so ReplyMessage can find its sender.

@@ -47,6 +47,11 @@ AudioDecoderFilter::AudioDecoderFilter(const Guid &classId, std::string name, co
 {
 }
 
+AudioDecoderFilter::AudioDecoderFilter(const Guid &classId, std::string name, CodecChoice choose)
+    : DecoderFilter(classId, std::move(name), std::move(choose)), pool_(32)
+{
+}
+
 AudioDecoderFilter::~AudioDecoderFilter()
 {
     swr_free(&resampler_);
@@ -58,8 +63,8 @@ std::vector<MediaType> AudioDecoderFilter::OutputTypes(const AVCodecParameters &
     if (channels <= 0 || input.sample_rate <= 0)
         return {};
     AVSampleFormat decoded = AVSampleFormat(input.format);
-    if (decoded == AV_SAMPLE_FMT_NONE && Codec().sample_fmts)
-        decoded = Codec().sample_fmts[0];
+    if (decoded == AV_SAMPLE_FMT_NONE && Codec()->sample_fmts)
+        decoded = Codec()->sample_fmts[0];
     const bool isFloat = decoded == AV_SAMPLE_FMT_NONE || DecodesToFloat(decoded);
     return {PcmType(channels, input.sample_rate, isFloat), PcmType(channels, input.sample_rate, !isFloat)};
 }

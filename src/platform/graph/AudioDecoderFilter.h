@@ -13,6 +13,7 @@ class AudioDecoderFilter : public DecoderFilter
 {
   public:
     AudioDecoderFilter(const Guid &classId, std::string name, const AVCodec &codec);
+    AudioDecoderFilter(const Guid &classId, std::string name, CodecChoice choose);
     ~AudioDecoderFilter() override;
 
   protected:

@@ -24,7 +24,7 @@ class DecoderFilter::In : public InputPin
 
     HRESULT CheckMediaType(const MediaType &type) const override
     {
-        return CodecMediaType::CodecId(type) == filter_.codec_.id ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
+        return filter_.choose_(CodecMediaType::CodecId(type)) ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
     }
     HRESULT Receive(const SamplePtr &sample) override { return filter_.Receive(sample); }
     HRESULT BeginFlush() override
@@ -86,8 +86,14 @@ class DecoderFilter::Out : public OutputPin
 };
 
 DecoderFilter::DecoderFilter(const Guid &classId, std::string name, const AVCodec &codec)
-    : Filter(classId, std::move(name)), codec_(codec), input_(AddPin<In>(*this)), output_(AddPin<Out>(*this)),
-      parameters_(avcodec_parameters_alloc())
+    : DecoderFilter(classId, std::move(name), [&codec](int id) { return id == codec.id ? &codec : nullptr; })
+{
+    codec_ = &codec;
+}
+
+DecoderFilter::DecoderFilter(const Guid &classId, std::string name, CodecChoice choose)
+    : Filter(classId, std::move(name)), choose_(std::move(choose)), codec_(nullptr),
+      input_(AddPin<In>(*this)), output_(AddPin<Out>(*this)), parameters_(avcodec_parameters_alloc())
 {
 }
 
@@ -103,7 +109,11 @@ HRESULT DecoderFilter::SetInputType(const MediaType &type, const Pin &peer)
     const AVCodecParameters *given = upstream ? upstream->CodecParameters() : nullptr;
     if (!parameters_)
         return E_OUTOFMEMORY;
-    if (given && given->codec_id == codec_.id)
+    const AVCodec *chosen = choose_(CodecMediaType::CodecId(type));
+    if (!chosen)
+        return VFW_E_TYPE_NOT_ACCEPTED;
+    codec_ = chosen;
+    if (given && given->codec_id == codec_->id)
         return avcodec_parameters_copy(parameters_, given) < 0 ? E_OUTOFMEMORY : S_OK;
     return CodecMediaType::ToParameters(type, *parameters_) ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
 }
@@ -114,7 +124,7 @@ HRESULT DecoderFilter::OnActive()
         return S_OK;
     std::lock_guard lock(streamMutex_);
     ResetBarrenCount();
-    context_ = avcodec_alloc_context3(&codec_);
+    context_ = avcodec_alloc_context3(codec_);
     frame_ = av_frame_alloc();
     packet_ = av_packet_alloc();
     if (!context_ || !frame_ || !packet_ || avcodec_parameters_to_context(context_, parameters_) < 0) {
@@ -124,7 +134,7 @@ HRESULT DecoderFilter::OnActive()
     context_->pkt_timebase = AVRational{1, 10'000'000};
     context_->thread_count = threadCount_;
     context_->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
-    if (avcodec_open2(context_, &codec_, nullptr) < 0) {
+    if (avcodec_open2(context_, codec_, nullptr) < 0) {
         CloseCodec();
         return VFW_E_UNSUPPORTED_STREAM;
     }

@@ -5,6 +5,7 @@
 #include "OutputPin.h"
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 
 struct AVCodec;
@@ -30,12 +31,20 @@ class DecoderFilter : public Filter
     static constexpr REFERENCE_TIME NoTime = INT64_MIN;
     static constexpr int GiveUpPackets = 30;
 
+    // The decoder for an FFmpeg codec id (an AVCodecID), or nullptr when the filter refuses it.
+    using CodecChoice = std::function<const AVCodec *(int codecId)>;
+
+    // A decoder of one codec.
     DecoderFilter(const Guid &classId, std::string name, const AVCodec &codec);
+    // A decoder of every codec `choose` gives a decoder for; the codec is taken when the input
+    // connects.
+    DecoderFilter(const Guid &classId, std::string name, CodecChoice choose);
     ~DecoderFilter() override;
 
     InputPin *Input() const { return input_; }
     OutputPin *Output() const { return output_; }
-    const AVCodec &Codec() const { return codec_; }
+    // The codec decoded; for a filter of several codecs, nullptr until the input connects.
+    const AVCodec *Codec() const { return codec_; }
 
     // libavcodec threads for the next start: 1 decodes on the streaming thread alone, 0 lets
     // FFmpeg choose, more sets the count; frame and slice threading as the codec supports.
@@ -80,7 +89,8 @@ class DecoderFilter : public Filter
     void ShareSample(const SamplePtr &sample);
     void CloseCodec();
 
-    const AVCodec &codec_;
+    CodecChoice choose_;
+    const AVCodec *codec_;
     InputPin *input_;
     OutputPin *output_;
     AVCodecParameters *parameters_;

@@ -17,15 +17,24 @@ std::unique_ptr<PrivateFactory> PrivateFactory::Load(const std::string &libraryP
 {
     std::unique_ptr<PrivateFactory> factory(new PrivateFactory(classId));
     void *handle = dlopen(libraryPath.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle)
+    if (!handle) {
+        const char *error = dlerror();
+        factory->failure_ = error ? error : "cannot be loaded";
         return factory;
+    }
     factory->library_ = std::make_shared<Library>(handle);
     auto entry = reinterpret_cast<DllGetClassObjectFunction>(dlsym(handle, "DllGetClassObject"));
-    if (!entry)
+    if (!entry) {
+        factory->failure_ = libraryPath + ": no entry point DllGetClassObject";
         return factory;
+    }
     void *object = nullptr;
-    if (SUCCEEDED(entry(&classId, &IID_IClassFactory, &object)) && object)
+    const HRESULT hr = entry(&classId, &IID_IClassFactory, &object);
+    if (SUCCEEDED(hr) && object)
         factory->factory_.reset(static_cast<ClassFactory *>(object));
+    else
+        factory->failure_ =
+            libraryPath + ": no class factory for " + classId.ToString() + " (" + ResultText(hr) + ")";
     return factory;
 }
 

@@ -20,6 +20,9 @@ class PrivateFactory
     const Guid &ClassId() const { return classId_; }
     bool HasLibrary() const { return library_ != nullptr; }
     bool HasFactory() const { return factory_ != nullptr; }
+    // Why there is no factory (the loader's message, a missing entry point, a class the library
+    // does not make); empty when there is one.
+    const std::string &Failure() const { return failure_; }
     // E_FAIL without a factory; else the factory's answer.
     HRESULT CreateInstance(std::shared_ptr<Filter> &filter);
 
@@ -30,4 +33,5 @@ class PrivateFactory
     Guid classId_;
     std::shared_ptr<Library> library_;
     std::unique_ptr<ClassFactory> factory_;
+    std::string failure_;
 };

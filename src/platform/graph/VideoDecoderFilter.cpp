@@ -35,6 +35,11 @@ VideoDecoderFilter::VideoDecoderFilter(const Guid &classId, std::string name, co
 {
 }
 
+VideoDecoderFilter::VideoDecoderFilter(const Guid &classId, std::string name, CodecChoice choose)
+    : DecoderFilter(classId, std::move(name), std::move(choose)), pool_(8)
+{
+}
+
 VideoDecoderFilter::~VideoDecoderFilter()
 {
     sws_freeContext(scaler_);

@@ -15,6 +15,7 @@ class VideoDecoderFilter : public DecoderFilter
 {
   public:
     VideoDecoderFilter(const Guid &classId, std::string name, const AVCodec &codec);
+    VideoDecoderFilter(const Guid &classId, std::string name, CodecChoice choose);
     ~VideoDecoderFilter() override;
 
     // The RGB32 types for pictures of this size, aspect (x:y, 0 for square pixels) and frame

@@ -4,11 +4,13 @@
 #include "platform/registry/RegFileWriter.h"
 #include "platform/registry/RegistryPath.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryFile>
+#include <QVariant>
 
 #include <cstdio>
 #include <fcntl.h>
@@ -51,6 +53,24 @@ QString RegistryStore::DefaultFilePath()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
            QStringLiteral("/Marvo Tessaly/registry.reg");
+}
+
+namespace
+{
+constexpr char PublishedProperty[] = "kestrin.registryFile";
+}
+
+void RegistryStore::PublishForPlugins(const QString &filePath)
+{
+    if (QCoreApplication *app = QCoreApplication::instance())
+        app->setProperty(PublishedProperty, filePath);
+}
+
+QString RegistryStore::PublishedFilePath()
+{
+    const QCoreApplication *app = QCoreApplication::instance();
+    const QString published = app ? app->property(PublishedProperty).toString() : QString();
+    return published.isEmpty() ? DefaultFilePath() : published;
 }
 
 void RegistryStore::SetFilePath(const QString &filePath)

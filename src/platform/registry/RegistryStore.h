@@ -32,6 +32,11 @@ class RegistryStore
     static RegistryStore &User();
     // "<generic config folder>/Marvo Tessaly/registry.reg".
     static QString DefaultFilePath();
+    // The file of the store that plugin libraries loaded by this process read their settings
+    // from: the one published last, else DefaultFilePath(). Plugins carry their own copy of this
+    // code, so the path travels on the application object. UI thread.
+    static void PublishForPlugins(const QString &filePath);
+    static QString PublishedFilePath();
 
     const QString &FilePath() const { return filePath_; }
     // Saves pending changes to the current file, then starts over, unloaded, at the new one.

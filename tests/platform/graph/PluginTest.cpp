@@ -41,18 +41,20 @@ TEST(PrivateFactory, LibrariesWithoutTheClassLeaveAnEmptyFactory)
         std::string path;
         Guid classId;
         bool library;
+        const char *failure; // a part of the reason given
     };
     const Case cases[] = {
         {"unknown class", GRAPH_TEST_PLUGIN, *Guid::FromString("{11111111-2222-3333-4444-555555555555}"),
-         true},
-        {"missing library", "/nonexistent/LAV/LAVVideo.so", PluginClass, false},
-        {"not a library", "/etc/hostname", PluginClass, false},
+         true, "no class factory for {11111111-2222-3333-4444-555555555555}"},
+        {"missing library", "/nonexistent/LAV/LAVVideo.so", PluginClass, false, "No such file"},
+        {"not a library", "/etc/hostname", PluginClass, false, "/etc/hostname"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         auto factory = PrivateFactory::Load(c.path, c.classId);
         EXPECT_EQ(factory->HasLibrary(), c.library);
         EXPECT_FALSE(factory->HasFactory());
+        EXPECT_NE(factory->Failure().find(c.failure), std::string::npos) << factory->Failure();
         std::shared_ptr<Filter> filter;
         EXPECT_EQ(factory->CreateInstance(filter), E_FAIL);
         EXPECT_FALSE(filter);
