@@ -20,7 +20,8 @@ function(kestrin_library name)
 endfunction()
 
 # One GoogleTest executable per test folder (tests/ mirrors src/), run under CTest on Qt's
-# offscreen platform with the generated test media.
+# offscreen platform with the generated test media; its tests carry its name as a label.
+# No property value may be a list: the discovery passes the properties on as one flat list.
 function(kestrin_test name)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -37,6 +38,7 @@ function(kestrin_test name)
   add_dependencies(${name} test_media)
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SDL_AUDIODRIVER=dummy"
-               TIMEOUT 600)
+    PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen
+               TIMEOUT 600
+               LABELS ${name})
 endfunction()

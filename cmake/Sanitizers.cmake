@@ -8,3 +8,11 @@ elseif(KESTRIN_SANITIZE STREQUAL "thread")
 elseif(NOT KESTRIN_SANITIZE STREQUAL "")
   message(FATAL_ERROR "KESTRIN_SANITIZE must be empty, 'address' or 'thread'")
 endif()
+
+# A fuzz build (-DKESTRIN_FUZZ=ON) instruments every library for the fuzzer's coverage and checks
+# it with ASan + UBSan; the fuzz targets add the fuzzer's main when they link.
+if(KESTRIN_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
