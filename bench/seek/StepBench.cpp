@@ -5,7 +5,8 @@
 // steps forward over the same frames (the kept pictures dropped first, so they decode on as
 // forward steps always do), and `ffmpeg -ss T -i CLIP -frames:v 1`, one process per frame, for the
 // same frames. Each step is timed from the command until it returns with the picture on screen
-// and checked to show its frame. Prints every step, the mean and median of each side, the ratios,
+// and checked to show its frame. The precise seek is first timed keeping no pictures and keeping
+// them, alternating. Prints every step, the mean and median of each side, the ratios,
 // the steps a second a held key can have, and peak memory.
 // Usage: bench_step [--budget-mb N] [COUNT] [CLIP] (defaults: the program's budget, 50 steps,
 // the 1080p bench clip); --budget-mb 0 shows the program keeping no pictures.
@@ -24,6 +25,8 @@
 
 namespace
 {
+
+constexpr int SeekRounds = 3;
 
 struct Step {
     int frame = 0; // the frame the step lands on
@@ -119,7 +122,18 @@ int main(int argc, char **argv)
         steps[size_t(i)].frame = end - 1 - i;
     int wrong = 0, failures = 0;
 
-    const double fillMs = TimedSeek(rig, end);
+    // Precise seeks to the end of the group keeping no pictures and keeping them, alternating
+    // (each from a stopped graph, nothing kept); the last one keeps the pictures for the steps.
+    const size_t budget = rig.nav.PictureCacheBytes;
+    std::vector<double> plainMs, keepingMs;
+    for (int i = 0; i < SeekRounds; ++i) {
+        rig.nav.Stop();
+        rig.nav.SetPictureCacheBytes(0);
+        plainMs.push_back(TimedSeek(rig, end));
+        rig.nav.Stop();
+        rig.nav.SetPictureCacheBytes(budget);
+        keepingMs.push_back(TimedSeek(rig, end));
+    }
     for (Step &s : steps) {
         wrong += !TimedCommand(rig, "naReculeFrame", s.frame, s.back);
         const auto *renderer = dynamic_cast<const RendererFilter *>(rig.nav.RendererFilter);
@@ -141,8 +155,9 @@ int main(int argc, char **argv)
     for (const Step &s : steps)
         std::printf("%7d %6s %10.1f %12.1f %10.1f\n", s.frame, s.kept ? "yes" : "no", s.back.wallMs,
                     s.forward.wallMs, s.ffmpeg.wallMs);
-    std::printf("precise seek to frame %d (fills the cache): %.1f ms; to frame %d: %.1f ms\n", end, fillMs,
-                end - count - 1, startMs);
+    std::printf("precise seek to frame %d, mean of %d: keeping no pictures %.1f ms, keeping them %.1f ms; "
+                "to frame %d: %.1f ms\n",
+                end, SeekRounds, Mean(plainMs), Mean(keepingMs), end - count - 1, startMs);
     PrintSummary("back", steps, &Step::back);
     PrintSummary("forward", steps, &Step::forward);
     PrintSummary("ffmpeg", steps, &Step::ffmpeg);

@@ -206,6 +206,8 @@ void TNavMan::HoldBackTo(int64_t target, CachedPictures cached)
     } catch (...) {
     }
     SkipUnreferencedBefore(DecoderFilter::NoTime);
+    if (VideoDecoderFilter *decoder = VideoDecoder())
+        decoder->KeepPicturesFrom(DecoderFilter::NoKeep);
     FramesNotifier->ClearAlarm(0);
     FramesNotifier->PassSamples = true;
     waitingForTarget_ = false;
@@ -235,8 +237,8 @@ bool TNavMan::ShowCached(int64_t target)
 }
 
 // A seek decodes from the key frame: the decoder keeps the pictures before the target that fit
-// in the cache. Decoding on keeps the target and what follows, without decoding in full the
-// pictures it passes over.
+// in the cache, until the seek ends. Decoding on keeps nothing, so a step forward costs what it
+// always did.
 void TNavMan::KeepPicturesBefore(int64_t target, bool decodeOn)
 {
     VideoDecoderFilter *decoder = VideoDecoder();
@@ -244,8 +246,8 @@ void TNavMan::KeepPicturesBefore(int64_t target, bool decodeOn)
         return;
     decoder->Cache().SetBudget(PictureCacheBytes);
     const int64_t pictures = decodeOn ? 0 : decoder->CachedPicturesFit();
-    decoder->KeepPicturesFrom(pictures > 0 || decodeOn ? target - FrameDuration / 2 - pictures * FrameDuration
-                                                       : DecoderFilter::NoKeep);
+    decoder->KeepPicturesFrom(pictures > 0 ? target - FrameDuration / 2 - pictures * FrameDuration
+                                           : DecoderFilter::NoKeep);
 }
 
 // Until the paused renderer holds a picture after the seek's flush: the target, the only one the
