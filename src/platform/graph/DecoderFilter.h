@@ -91,7 +91,7 @@ class DecoderFilter : public Filter
     int threadCount_ = 1;
     std::atomic<REFERENCE_TIME> skipBefore_{NoTime};
     std::atomic<REFERENCE_TIME> keepFrom_{NoKeep};
-    // Streaming thread: the media time of the last picture the codec gave since the last flush
+    // Under streamMutex_: the media time of the last picture the codec gave since the last flush
     // (NoTime: none, or a gap since), and the highest time before which pictures nothing refers
     // to were left out since then; together they tell which pictures follow each other.
     REFERENCE_TIME lastOut_ = NoTime;

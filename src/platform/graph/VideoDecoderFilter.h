@@ -60,7 +60,7 @@ class VideoDecoderFilter : public DecoderFilter
     int scalerWidth_ = 0, scalerHeight_ = 0, scalerFormat_ = -1;
     SamplePool pool_;
     PictureCache cache_;
-    // Streaming thread only.
+    // Streaming thread only (predicted_ is also cleared while stopped).
     bool predicted_ = false;     // a picture that is not a key frame was decoded since the start
     REFERENCE_TIME next_ = 0;    // where a picture without a time goes
     int width_ = 0, height_ = 0; // size of the pictures delivered, 0 before the first
