@@ -7,6 +7,7 @@
 // time and peak memory. Usage: bench_seek [--decoder-threads N] [COUNT] [CLIP] (defaults: the
 // program's own decoder threads, 20 seeks, the 1080p bench clip); --decoder-threads shows what
 // another libavcodec thread count (0: FFmpeg's choice) would give.
+#include "NavBench.h"
 #include "NavRig.h"
 #include "platform/graph/VideoDecoderFilter.h"
 
@@ -29,59 +30,11 @@
 namespace
 {
 
-// One seek of either side: wall time and CPU time (every thread of the process) in ms.
-struct Timing {
-    double wallMs = 0;
-    double cpuMs = 0;
-};
-
 struct Target {
     int frame = 0;
     int fromKey = 0; // pictures decoded in display order: the key frame before it to the target
     Timing ours, ffmpeg;
 };
-
-double CpuMs(int who)
-{
-    rusage usage{};
-    getrusage(who, &usage);
-    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
-           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
-}
-
-// Our process's peak memory. The children's figure is left out: a child's peak counts the copy
-// of this process it started as, before it became ffmpeg.
-long PeakKb()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
-double LoadAverage()
-{
-    double load[1] = {0};
-    return getloadavg(load, 1) == 1 ? load[0] : -1;
-}
-
-// Frame indices of the key frames of the clip's first video stream, from the packet flags
-// (presentation times divided by the frame duration). Empty when ffprobe fails.
-std::vector<int> KeyFrames(const QString &clip, int64_t frameHns)
-{
-    QProcess ffprobe;
-    ffprobe.start(QStringLiteral("ffprobe"), {"-v", "error", "-select_streams", "v:0", "-show_entries",
-                                              "packet=pts_time,flags", "-of", "csv=p=0", clip});
-    std::vector<int> keys;
-    if (!ffprobe.waitForFinished(60000) || ffprobe.exitCode() != 0)
-        return keys;
-    for (const QByteArray &line : ffprobe.readAllStandardOutput().split('\n')) {
-        const QList<QByteArray> fields = line.split(',');
-        if (fields.size() >= 2 && fields[1].startsWith('K'))
-            keys.push_back(int(std::llround(fields[0].toDouble() * 1e7 / double(frameHns))));
-    }
-    std::sort(keys.begin(), keys.end());
-    return keys;
-}
 
 int PicturesFromKey(const std::vector<int> &keys, int frame)
 {
@@ -101,23 +54,6 @@ int64_t OurSeek(NavRig &rig, int64_t targetHns, Timing &timing)
     return rig.frames->CurrentTime;
 }
 
-// The peer: a new process decoding the picture at the target to 32-bit RGB and discarding it.
-bool FfmpegSeek(const QString &clip, int64_t targetHns, Timing &timing)
-{
-    const double cpu = CpuMs(RUSAGE_CHILDREN);
-    QElapsedTimer timer;
-    timer.start();
-    QProcess ffmpeg;
-    ffmpeg.start(QStringLiteral("ffmpeg"),
-                 {"-v", "error", "-ss", QString::number(targetHns / 1e7, 'f', 7), "-i", clip, "-frames:v",
-                  "1", "-f", "rawvideo", "-pix_fmt", "bgra", "-y", "/dev/null"});
-    const bool ok = ffmpeg.waitForFinished(60000) && ffmpeg.exitStatus() == QProcess::NormalExit &&
-                    ffmpeg.exitCode() == 0;
-    timing.wallMs = timer.nsecsElapsed() / 1e6;
-    timing.cpuMs = CpuMs(RUSAGE_CHILDREN) - cpu;
-    return ok;
-}
-
 // The libavcodec threads of the video decoders: the given count when `threads` >= 0 (set while
 // the graph is stopped; the next precise seek pauses it again), then the count in use.
 int VideoDecoderThreads(NavRig &rig, int threads)
@@ -132,20 +68,6 @@ int VideoDecoderThreads(NavRig &rig, int threads)
             inUse = decoder->ThreadCount();
         }
     return inUse;
-}
-
-double Median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const size_t mid = values.size() / 2;
-    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
-}
-
-double Mean(const std::vector<double> &values)
-{
-    return values.empty() ? 0 : std::accumulate(values.begin(), values.end(), 0.0) / double(values.size());
 }
 
 // Least-squares line through (pictures from key frame, ms): the cost of a seek before any

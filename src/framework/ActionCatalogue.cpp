@@ -133,6 +133,7 @@ const std::vector<Row> KNavigationManager = {
     {"caVitesseCompatible", K::Check, "VitesseCompatible", "", "Ctrl+B", "False", SA},
     {"caSeekPrecision", K::Check, "SeekPrecision", "prec", "", "True", SA},
     {"iaSeekPrepos", K::Integer, "SeekPrepos", "prep", "", "1000", SA},
+    {"iaPictureCache", K::Integer, "PictureCache", "pcache", "", "256", SA},
     {"waStrPosition", K::Widestring, "Position", "StrPos", "", "0:00:00:00", S},
 };
 

@@ -171,6 +171,10 @@ const Entry KEntries[] = {
     {"iaSeekPrepos", G::Navigation,
      "How far before the asked position a precise move starts decoding, in "
      "milliseconds."},
+    {"iaPictureCache", G::Navigation,
+     "Memory, in megabytes, for the decoded pictures kept while moving precisely, so that "
+     "a step back shows the frame before at once instead of decoding again from the key "
+     "frame. 0 keeps none."},
     {"waStrPosition", G::Navigation, "Goes to a position given as hours:minutes:seconds:frames."},
     // Video.
     {"caFullscreen", G::Video, "Shows the video on the whole screen, or back in the window."},

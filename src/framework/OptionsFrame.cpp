@@ -40,12 +40,23 @@ void Bind(QCheckBox *box, TBooleanAction *setting)
     setting->OnAfterApply = [box](const bool &on) { ShowChecked(box, on); };
 }
 
+// A spin box that writes `setting` and shows its applied value.
+void Bind(QSpinBox *box, TIntegerAction *setting)
+{
+    QObject::connect(box, &QSpinBox::valueChanged, box, [setting](int value) { setting->SetValue(value); });
+    setting->OnAfterApply = [box](const int &value) {
+        QSignalBlocker block(box);
+        box->setValue(value);
+    };
+}
+
 } // namespace
 
 TOptionsFrame::TOptionsFrame(const TCustomKSActionList &mainList, const TCustomKSActionList &navigation,
                              TTessalyPreferences &gp, QWidget *parent)
     : QFrame(parent), caSeekPrecision_(FindAction<TCheckAction>(navigation, "caSeekPrecision")),
       iaSeekPrepos_(FindAction<TIntegerAction>(navigation, "iaSeekPrepos")),
+      iaPictureCache_(FindAction<TIntegerAction>(navigation, "iaPictureCache")),
       baUsePrivateFilters_(FindAction<TBooleanAction>(mainList, "baUsePrivateFilters")),
       baRAZWhenOpenFile_(FindAction<TBooleanAction>(mainList, "baRAZWhenOpenFile")),
       baConfirmerImage_(FindAction<TBooleanAction>(mainList, "baConfirmerImage")),
@@ -82,9 +93,14 @@ void TOptionsFrame::CreateControls()
     seSeekPrepos = new QSpinBox(navigation);
     seSeekPrepos->setRange(0, 600000);
     seSeekPrepos->setSuffix(QStringLiteral(" ms"));
+    sePictureCache = new QSpinBox(navigation);
+    sePictureCache->setRange(0, 65536);
+    sePictureCache->setSuffix(QStringLiteral(" MB"));
     grid->addWidget(cbNavPrecise, 0, 0, 1, 2);
     grid->addWidget(new QLabel(QStringLiteral("Start a precise seek before it by"), navigation), 1, 0);
     grid->addWidget(seSeekPrepos, 1, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Pictures kept for steps back"), navigation), 2, 0);
+    grid->addWidget(sePictureCache, 2, 1);
     columns->addWidget(navigation);
     layout->addLayout(columns);
 
@@ -115,7 +131,8 @@ void TOptionsFrame::WriteControlsToSettings(TTessalyPreferences &gp)
 {
     rgSavePrefs->OnChoose = [&gp](TSavePreferences mode) { gp.SetMode(mode); };
     connect(cbNavPrecise, &QCheckBox::toggled, this, [this](bool on) { caSeekPrecision_->SetChecked(on); });
-    connect(seSeekPrepos, &QSpinBox::valueChanged, this, [this](int ms) { iaSeekPrepos_->SetValue(ms); });
+    Bind(seSeekPrepos, iaSeekPrepos_);
+    Bind(sePictureCache, iaPictureCache_);
     Bind(cbUsePrivateFilters, baUsePrivateFilters_);
     Bind(cbRAZwhenOpenFile, baRAZWhenOpenFile_);
     Bind(cbConfirmerImage, baConfirmerImage_);
@@ -131,16 +148,13 @@ void TOptionsFrame::ShowSettingsInControls(TTessalyPreferences &gp)
     rgSavePrefs->SetMode(gp.Mode());
     caSeekPrecision_->OnAfterTrueApply = [this] { ShowChecked(cbNavPrecise, true); };
     caSeekPrecision_->OnAfterFalseApply = [this] { ShowChecked(cbNavPrecise, false); };
-    iaSeekPrepos_->OnAfterApply = [this](const int &ms) {
-        QSignalBlocker block(seSeekPrepos);
-        seSeekPrepos->setValue(ms);
-    };
     waPrivateFolder_->OnAfterApply = [this](const QString &folder) {
         if (dePrivateFolder->text() != folder)
             dePrivateFolder->setText(folder);
     };
     ShowChecked(cbNavPrecise, caSeekPrecision_->Checked());
     seSeekPrepos->setValue(iaSeekPrepos_->Value());
+    sePictureCache->setValue(iaPictureCache_->Value());
     for (const auto &[box, setting] :
          {std::pair{cbUsePrivateFilters, baUsePrivateFilters_},
           std::pair{cbRAZwhenOpenFile, baRAZWhenOpenFile_}, std::pair{cbConfirmerImage, baConfirmerImage_},

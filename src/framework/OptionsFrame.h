@@ -29,6 +29,7 @@ class TOptionsFrame : public QFrame
     TPrefsModeChoice *rgSavePrefs;
     QCheckBox *cbNavPrecise;
     QSpinBox *seSeekPrepos;
+    QSpinBox *sePictureCache;
     QCheckBox *cbUsePrivateFilters;
     QLineEdit *dePrivateFolder;
     QToolButton *dePrivateFolderBrowse;
@@ -42,7 +43,7 @@ class TOptionsFrame : public QFrame
     void SetPrivateFolder(const QString &folder);
 
     TCheckAction *caSeekPrecision_;
-    TIntegerAction *iaSeekPrepos_;
+    TIntegerAction *iaSeekPrepos_, *iaPictureCache_;
     TBooleanAction *baUsePrivateFilters_, *baRAZWhenOpenFile_, *baConfirmerImage_, *baSauverQuandClic_;
     TWidestringAction *waPrivateFolder_;
 };

@@ -13,6 +13,7 @@
 #include "platform/graph/KeyFrameIndex.h"
 #include "platform/graph/MediaGuids.h"
 #include "platform/graph/RendererFilter.h"
+#include "platform/graph/VideoDecoderFilter.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -123,7 +124,7 @@ void TNavMan::PreciseSeek(int64_t target)
 // container's index, only for a short way.
 bool TNavMan::DecodesOnTo(int64_t target) const
 {
-    const int64_t current = FramesNotifier->CurrentTime;
+    const int64_t current = StreamPosition();
     if (target <= current || GraphState() != 2)
         return false;
     for (const FilterPtr &filter : GraphBuilder->Filters()) {
@@ -133,6 +134,29 @@ bool TNavMan::DecodesOnTo(int64_t target) const
             return key <= current;
     }
     return target - current <= DecodeOnWithoutIndex;
+}
+
+// The position of the stream's picture, which a still from the cache may hide.
+int64_t TNavMan::StreamPosition() const
+{
+    if (const auto *renderer = dynamic_cast<const ::RendererFilter *>(RendererFilter))
+        if (renderer->ShowsStill())
+            if (const auto streamed = renderer->LastStreamed())
+                return FramesNotifier->PositionOf(*streamed);
+    return FramesNotifier->CurrentTime;
+}
+
+void TNavMan::SetPictureCacheBytes(size_t bytes)
+{
+    PictureCacheBytes = bytes;
+    if (VideoDecoderFilter *decoder = VideoDecoder())
+        decoder->Cache().SetBudget(bytes);
+}
+
+VideoDecoderFilter *TNavMan::VideoDecoder() const
+{
+    const Pin *upstream = FramesNotifier ? FramesNotifier->Input()->ConnectedTo() : nullptr;
+    return upstream ? dynamic_cast<VideoDecoderFilter *>(&upstream->Owner()) : nullptr;
 }
 
 // Every renderer lets go of what it holds and takes the first sample from `mediaTime` on.
@@ -156,34 +180,74 @@ void TNavMan::SkipUnreferencedBefore(int64_t mediaTime)
 // the segment at the target itself, sound before it is dropped by the audio renderer, and a later
 // play goes on from the target without replaying what lies before it. Either way pictures before
 // the target are held back and the alarm lets the target through.
-void TNavMan::PreciseCore(int64_t target)
+void TNavMan::PreciseCore(int64_t target, CachedPictures cached)
 {
-    RunSeek([&] { HoldBackTo(target); });
+    RunSeek([&] { HoldBackTo(target, cached); });
 }
 
-void TNavMan::HoldBackTo(int64_t target)
+void TNavMan::HoldBackTo(int64_t target, CachedPictures cached)
 {
     try {
         Pause();
         const bool decodeOn = DecodesOnTo(target);
-        FramesNotifier->PassSamples = false;
-        FramesNotifier->SetAlarmWindow(0, Handle());
-        FramesNotifier->SetAlarm(0, target);
-        waitingForTarget_ = true;
         if (onAbsolutePosition)
             onAbsolutePosition(target);
-        SkipUnreferencedBefore(target - FrameDuration / 2);
-        if (decodeOn)
-            SkipRenderersTo(target - FrameDuration / 2);
-        else
-            ApplyPosition(target);
-        WaitForTarget();
+        ArmAlarm(target);
+        if (cached == CachedPictures::Bypass || !ShowCached(target)) {
+            ArmAlarm(target); // a still refused further down may have used the alarm up
+            KeepPicturesBefore(target, decodeOn);
+            SkipUnreferencedBefore(target - FrameDuration / 2);
+            if (decodeOn)
+                SkipRenderersTo(target - FrameDuration / 2);
+            else
+                ApplyPosition(target);
+            WaitForTarget();
+        }
     } catch (...) {
     }
     SkipUnreferencedBefore(DecoderFilter::NoTime);
+    if (VideoDecoderFilter *decoder = VideoDecoder())
+        decoder->KeepPicturesFrom(DecoderFilter::NoKeep);
     FramesNotifier->ClearAlarm(0);
     FramesNotifier->PassSamples = true;
     waitingForTarget_ = false;
+}
+
+// Pictures are held back from the renderer until the alarm at `target` lets the first one at
+// or after it through.
+void TNavMan::ArmAlarm(int64_t target)
+{
+    FramesNotifier->PassSamples = false;
+    FramesNotifier->SetAlarmWindow(0, Handle());
+    FramesNotifier->SetAlarm(0, target);
+    waitingForTarget_ = true;
+}
+
+// The paused, settled renderer shows the picture at `target` from the decoder's cache, through
+// the frames notifier as a decoded one would pass. False when the cache does not hold it.
+bool TNavMan::ShowCached(int64_t target)
+{
+    VideoDecoderFilter *decoder = VideoDecoder();
+    FILTER_STATE state;
+    if (!decoder || !RendererFilter || GraphState() != 2 ||
+        RendererFilter->GetState(0, state) == VFW_S_STATE_INTERMEDIATE)
+        return false;
+    decoder->Cache().SetBudget(PictureCacheBytes);
+    return decoder->ShowCached(target - FrameDuration / 2) == S_OK;
+}
+
+// A seek decodes from the key frame: the decoder keeps the pictures before the target that fit
+// in the cache, until the seek ends. Decoding on keeps nothing, so a step forward costs what it
+// always did.
+void TNavMan::KeepPicturesBefore(int64_t target, bool decodeOn)
+{
+    VideoDecoderFilter *decoder = VideoDecoder();
+    if (!decoder)
+        return;
+    decoder->Cache().SetBudget(PictureCacheBytes);
+    const int64_t pictures = decodeOn ? 0 : decoder->CachedPicturesFit();
+    decoder->KeepPicturesFrom(pictures > 0 ? target - FrameDuration / 2 - pictures * FrameDuration
+                                           : DecoderFilter::NoKeep);
 }
 
 // Until the paused renderer holds a picture after the seek's flush: the target, the only one the
@@ -371,6 +435,16 @@ void TNavMan::SetReferenceSource(TavSource *source)
         source->Notifier()->SetDurationWindow(Handle());
         source->Notifier()->SetNotifyDuration(true);
     }
+}
+
+// A still from the cache hides a stream held further on: the stream goes back to the still
+// before it plays.
+bool TNavMan::Play()
+{
+    if (const auto *renderer = dynamic_cast<const ::RendererFilter *>(RendererFilter);
+        renderer && FramesNotifier && renderer->ShowsStill())
+        PreciseCore(PictureOnShow(), CachedPictures::Bypass);
+    return TDVMan::Play();
 }
 
 bool TNavMan::Stop()
@@ -564,6 +638,10 @@ void TNavMan::InitActions()
         prepos->SetHint(QStringLiteral("Timeout used for a precise position (in milliseconds)"));
         // Milliseconds to 100 ns, multiplied in 32 bits.
         prepos->InternalApply = [this](const int &ms) { SeekPrepos = int32_t(uint32_t(ms) * 10000u); };
+    }
+    if (auto *cache = qobject_cast<TIntegerAction *>(FindByInternalId(QStringLiteral("iaPictureCache")))) {
+        cache->SetHint(QStringLiteral("Memory for the pictures kept for steps back (in megabytes)"));
+        cache->InternalApply = [this](const int &mb) { SetPictureCacheBytes(size_t(std::max(mb, 0)) << 20); };
     }
     if (auto *position =
             qobject_cast<TWidestringAction *>(FindByInternalId(QStringLiteral("waStrPosition")))) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "media/DVMan.h"
+#include "platform/graph/PictureCache.h"
 
 #include <QLineEdit>
 #include <QPointer>
@@ -8,6 +9,7 @@
 #include <QString>
 class TCheckAction;
 class TFramesNotifier;
+class VideoDecoderFilter;
 
 // The program's graph manager ("NavMan"): it plays and pauses, moves through the media by
 // frames, seconds, minutes and to either end, goes to a typed position, follows a slider and
@@ -18,6 +20,11 @@ class TFramesNotifier;
 // graph is positioned at the target (the source starts at the key frame before it) and, paused,
 // decodes up to it; the frames notifier's alarm lets the target picture through, the paused
 // renderer keeps it and no later picture can pass it. Every wait is bounded. UI thread only.
+//
+// While a precise seek decodes from the key frame to its target, the video decoder keeps the
+// pictures before the target that fit in PictureCacheBytes; a later precise seek to one of them
+// (a step back) shows it from there as a still, without decoding, while the stream stays held
+// where it was. Playing from a still first brings the stream back to it.
 class TNavMan : public TDVMan
 {
     Q_OBJECT
@@ -48,6 +55,10 @@ class TNavMan : public TDVMan
     int64_t StartLimit = 0;
     int64_t EndLimit = INT64_MAX;
     int64_t SeekPrepos = 10'000'000;
+    // Memory for the decoded pictures kept for steps back; 0 keeps none. The setter also
+    // applies it to the pictures kept now.
+    size_t PictureCacheBytes = PictureCache::DefaultBudgetBytes;
+    void SetPictureCacheBytes(size_t bytes);
     // Set by the video manager when it connects a stream; not owned.
     TFramesNotifier *FramesNotifier = nullptr;
     QString LastPositionText;
@@ -96,7 +107,10 @@ class TNavMan : public TDVMan
     void Redisplay();
     // Plays without a reference clock (as fast as the machine allows) when on.
     void FreeRunning(bool on);
+    bool Play() override;
     bool Stop() override;
+    // The decoder of the video stream the frames notifier watches, when it keeps pictures.
+    VideoDecoderFilter *VideoDecoder() const;
 
     // Whether positioning goes to exact frames (the "SeekPrecision" setting).
     bool SeekPrecision() const;
@@ -112,8 +126,13 @@ class TNavMan : public TDVMan
     void SeekCore(bool wait, int64_t position);
     void ApplyPosition(int64_t position);
     void RunSeek(const std::function<void()> &seek);
-    void PreciseCore(int64_t target);
-    void HoldBackTo(int64_t target);
+    enum class CachedPictures { Serve, Bypass };
+    void PreciseCore(int64_t target, CachedPictures cached = CachedPictures::Serve);
+    void HoldBackTo(int64_t target, CachedPictures cached);
+    void ArmAlarm(int64_t target);
+    bool ShowCached(int64_t target);
+    void KeepPicturesBefore(int64_t target, bool decodeOn);
+    int64_t StreamPosition() const;
     bool DecodesOnTo(int64_t target) const;
     void SkipRenderersTo(int64_t mediaTime);
     void SkipUnreferencedBefore(int64_t mediaTime);

@@ -37,11 +37,18 @@ TEST_F(GrabWindow, TheSettingsPageWritesItsSettingsAndShowsTheirChanges)
     precise.Toggle();
     EXPECT_EQ(page.cbNavPrecise->isChecked(), precise.Checked());
 
-    auto &prepos = Get<TIntegerAction>("iaSeekPrepos", L::NavMan);
-    page.seSeekPrepos->setValue(2500);
-    EXPECT_EQ(prepos.Value(), 2500);
-    prepos.SetValue(300);
-    EXPECT_EQ(page.seSeekPrepos->value(), 300);
+    const struct {
+        QSpinBox *box;
+        const char *setting;
+    } numbers[] = {{page.seSeekPrepos, "iaSeekPrepos"}, {page.sePictureCache, "iaPictureCache"}};
+    for (const auto &n : numbers) {
+        auto &setting = Get<TIntegerAction>(n.setting, L::NavMan);
+        EXPECT_EQ(n.box->value(), setting.Value()) << n.setting;
+        n.box->setValue(2500);
+        EXPECT_EQ(setting.Value(), 2500) << n.setting;
+        setting.SetValue(300);
+        EXPECT_EQ(n.box->value(), 300) << n.setting;
+    }
 
     // The folder is stored with its final separator, as the decoders' names are appended to it.
     page.dePrivateFolder->setText("/opt/decoders");

@@ -1,8 +1,10 @@
 #include "output/VideoMan.h"
+#include "framework/CheckAction.h"
 #include "media/MediaFactory.h"
 #include "media/NavMan.h"
 #include "media/StreamMessages.h"
 #include "media/VideoSource.h"
+#include "platform/graph/VideoDecoderFilter.h"
 #include "platform/graph/VideoMixingRenderer.h"
 #include "support/MediaFacts.h"
 #include "support/QStringPrinter.h"
@@ -143,6 +145,35 @@ TEST(VideoMan, NextDecoderCyclesAndRestoresTheState)
     ASSERT_TRUE(viewer.nav.Play());
     ASSERT_TRUE(NextOtherDecoder(viewer));
     EXPECT_EQ(viewer.nav.GraphState(), 3) << "running resumes";
+}
+
+// The pictures kept for steps back belong to the decoder that made them: after a change of
+// decoder, a step back decodes with the new one instead of showing the old one's pictures.
+TEST(VideoMan, NextDecoderDropsThePicturesKeptForStepsBack)
+{
+    Viewer viewer;
+    TNavMan &nav = viewer.nav;
+    ASSERT_TRUE(viewer.Open(TestMedia::Path(MediaFacts::Mpeg2Ps.file)));
+    qobject_cast<TCheckAction *>(nav.FindByInternalId(QStringLiteral("caSeekPrecision")))->SetChecked(true);
+    const int64_t d = nav.FrameDuration;
+    nav.PreciseSeek(40 * d);
+    nav.Back(d);
+    ASSERT_NE(nav.VideoDecoder(), nullptr);
+    ASSERT_GT(nav.VideoDecoder()->Cache().Count(), 0u);
+    const auto shownFromCache = [&] {
+        const auto *renderer = dynamic_cast<const RendererFilter *>(nav.RendererFilter);
+        return renderer && renderer->ShowsStill();
+    };
+    ASSERT_TRUE(shownFromCache());
+
+    ASSERT_TRUE(NextOtherDecoder(viewer)) << viewer.decoder.toStdString();
+    ASSERT_NE(nav.VideoDecoder(), nullptr);
+    EXPECT_EQ(nav.VideoDecoder()->Cache().Count(), 0u);
+    nav.PreciseSeek(38 * d);
+    EXPECT_EQ(nav.CurrentPosition(), 38 * d);
+    EXPECT_FALSE(shownFromCache()) << "decoded by the new decoder";
+    // The process remembers the decoder chosen; the other tests expect the first one.
+    EXPECT_TRUE(NextOtherDecoder(viewer));
 }
 
 // The inlay lines: placeholders in their order, case ignored, an empty pattern hides its line.

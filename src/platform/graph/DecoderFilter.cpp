@@ -131,6 +131,7 @@ HRESULT DecoderFilter::OnActive()
         CloseCodec();
         return E_OUTOFMEMORY;
     }
+    lastOut_ = leftOutBefore_ = NoTime;
     context_->pkt_timebase = AVRational{1, 10'000'000};
     context_->thread_count = threadCount_;
     context_->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
@@ -169,7 +170,7 @@ HRESULT DecoderFilter::Receive(const SamplePtr &sample)
     packet_->pts = sample->HasTime() ? sample->Start() : AV_NOPTS_VALUE;
     packet_->flags = sample->IsSyncPoint() ? AV_PKT_FLAG_KEY : 0;
     context_->skip_frame =
-        sample->HasTime() && PassedOver(sample->Start()) ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
+        DecodesInFull(sample->HasTime() ? sample->Start() : NoTime) ? AVDISCARD_DEFAULT : AVDISCARD_NONREF;
     if (sample->DiscardAtStart() || sample->DiscardAtEnd())
         if (uint8_t *skip = av_packet_new_side_data(packet_, AV_PKT_DATA_SKIP_SAMPLES, 10)) {
             AV_WL32(skip, sample->DiscardAtStart());
@@ -223,6 +224,33 @@ bool DecoderFilter::PassedOver(REFERENCE_TIME start) const
     return input_->SegmentStart() + start < skipBefore_;
 }
 
+// Streaming thread: whether the packet at `start` (in the segment, NoTime for none) is decoded in
+// full, or only when other pictures refer to it: before a seek's target, unless it is kept.
+bool DecoderFilter::DecodesInFull(REFERENCE_TIME start)
+{
+    const REFERENCE_TIME before = std::min<REFERENCE_TIME>(skipBefore_, keepFrom_);
+    if (start == NoTime || input_->SegmentStart() + start >= before)
+        return true;
+    leftOutBefore_ = std::max(leftOutBefore_, before);
+    return false;
+}
+
+// Streaming thread: hands a decoded picture to KeepPicture() when it is to be kept. It follows
+// the last picture given when that one came after every picture left out.
+void DecoderFilter::OfferPicture(const AVFrame &frame, int64_t pts)
+{
+    if (pts == AV_NOPTS_VALUE) {
+        lastOut_ = NoTime;
+        return;
+    }
+    const REFERENCE_TIME mediaTime = input_->SegmentStart() + pts;
+    const REFERENCE_TIME previous = lastOut_;
+    lastOut_ = mediaTime;
+    const bool follows = previous != NoTime && previous >= leftOutBefore_ && previous < mediaTime;
+    if (mediaTime >= keepFrom_ && State() != State_Running)
+        KeepPicture(frame, mediaTime, follows ? previous + 1 : mediaTime);
+}
+
 HRESULT DecoderFilter::Decode(const AVPacket *packet)
 {
     const int sent = avcodec_send_packet(context_, packet);
@@ -232,10 +260,13 @@ HRESULT DecoderFilter::Decode(const AVPacket *packet)
         const int got = avcodec_receive_frame(context_, frame_);
         if (got == AVERROR(EAGAIN) || got == AVERROR_EOF)
             return S_OK;
-        if (got < 0)
+        if (got < 0) {
+            lastOut_ = NoTime;
             return S_OK; // a damaged picture: the next may decode
+        }
         decodedAny_ = true;
         const int64_t pts = frame_->best_effort_timestamp;
+        OfferPicture(*frame_, pts);
         // Pictures a seek passes over are not converted or delivered.
         if (pts != AV_NOPTS_VALUE && PassedOver(pts)) {
             av_frame_unref(frame_);
@@ -269,4 +300,5 @@ void DecoderFilter::EndFlush()
         avcodec_flush_buffers(context_);
     ResetBarrenCount();
     ResetConversion();
+    lastOut_ = leftOutBefore_ = NoTime;
 }

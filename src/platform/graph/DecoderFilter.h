@@ -56,6 +56,11 @@ class DecoderFilter : public Filter
     // other picture refers to not even decoded: on the way to a seek's target they would only be
     // thrown away. NoTime delivers every picture again.
     void SkipUnreferencedBefore(REFERENCE_TIME mediaTime) { skipBefore_ = mediaTime; }
+    // Any thread. While the graph does not run, pictures from `mediaTime` on are decoded in full
+    // and offered to KeepPicture(), even before the time SkipUnreferencedBefore() gives; NoKeep
+    // offers none.
+    static constexpr REFERENCE_TIME NoKeep = INT64_MAX;
+    void KeepPicturesFrom(REFERENCE_TIME mediaTime) { keepFrom_ = mediaTime; }
 
   protected:
     // The output types for the connected input, most preferred first; empty while the input is
@@ -66,6 +71,10 @@ class DecoderFilter : public Filter
     virtual HRESULT DeliverFrame(const AVFrame &frame, REFERENCE_TIME start) = 0;
     // Streaming thread / UI thread while stopped: forget conversion state at a flush or stop.
     virtual void ResetConversion() {}
+    // Streaming thread: a decoded picture from the time KeepPicturesFrom() gives on, at
+    // `mediaTime`, the first picture from `firstFrom` on (see PictureCache::Put). Offered before
+    // it is delivered, whether it is delivered or passed over.
+    virtual void KeepPicture(const AVFrame &, REFERENCE_TIME /*mediaTime*/, REFERENCE_TIME /*firstFrom*/) {}
 
     const AVCodecParameters &InputParameters() const { return *parameters_; }
     const AVCodecContext *Context() const { return context_; }
@@ -78,6 +87,8 @@ class DecoderFilter : public Filter
     class Out;
     HRESULT Receive(const SamplePtr &sample);
     bool PassedOver(REFERENCE_TIME start) const;
+    bool DecodesInFull(REFERENCE_TIME start);
+    void OfferPicture(const AVFrame &frame, int64_t pts);
     HRESULT EndOfStream();
     void EndFlush();
     HRESULT SetInputType(const MediaType &type, const Pin &peer);
@@ -96,6 +107,12 @@ class DecoderFilter : public Filter
     AVCodecParameters *parameters_;
     int threadCount_ = 1;
     std::atomic<REFERENCE_TIME> skipBefore_{NoTime};
+    std::atomic<REFERENCE_TIME> keepFrom_{NoKeep};
+    // Under streamMutex_: the media time of the last picture the codec gave since the last flush
+    // (NoTime: none, or a gap since), and the highest time before which pictures nothing refers
+    // to were left out since then; together they tell which pictures follow each other.
+    REFERENCE_TIME lastOut_ = NoTime;
+    REFERENCE_TIME leftOutBefore_ = NoTime;
 
     std::mutex streamMutex_; // held by the streaming thread while it uses the codec
     AVCodecContext *context_ = nullptr;

@@ -23,6 +23,11 @@ class InputPin : public Pin
     // Times of the samples that follow are relative to `start` (media time, 100 ns).
     virtual HRESULT NewSegment(REFERENCE_TIME start, REFERENCE_TIME stop, double rate);
     virtual HRESULT EndOfStream();
+    // A still: a picture shown in place of the one a paused stream holds, without entering the
+    // stream (the stream stays where it is and goes on from there). The caller's thread, never
+    // blocking; S_OK when shown, S_FALSE when not now (not paused, flushing), E_NOTIMPL for pins
+    // that cannot pass one on.
+    virtual HRESULT ReceiveStill(const SamplePtr &) { return E_NOTIMPL; }
 
     // Any thread.
     bool IsFlushing() const { return flushing_; }

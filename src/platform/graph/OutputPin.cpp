@@ -78,3 +78,9 @@ HRESULT OutputPin::DeliverEndOfStream()
     InputPin *peer = Peer();
     return peer ? peer->EndOfStream() : VFW_E_NOT_CONNECTED;
 }
+
+HRESULT OutputPin::DeliverStill(const SamplePtr &sample)
+{
+    InputPin *peer = Peer();
+    return peer ? peer->ReceiveStill(sample) : VFW_E_NOT_CONNECTED;
+}

@@ -26,6 +26,7 @@ class OutputPin : public Pin
     HRESULT DeliverEndFlush();
     HRESULT DeliverNewSegment(REFERENCE_TIME start, REFERENCE_TIME stop, double rate);
     HRESULT DeliverEndOfStream();
+    HRESULT DeliverStill(const SamplePtr &sample);
 
     // The codec parameters of the compressed stream this pin carries, when it comes from
     // libavformat: a decoder prefers them to what it can rebuild from the media type. Owned by

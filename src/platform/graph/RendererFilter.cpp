@@ -17,6 +17,7 @@ class RendererFilter::In : public InputPin
 
     HRESULT CheckMediaType(const MediaType &type) const override { return filter_.CheckMediaType(type); }
     HRESULT Receive(const SamplePtr &sample) override { return filter_.Receive(sample); }
+    HRESULT ReceiveStill(const SamplePtr &sample) override { return filter_.ShowStill(sample); }
 
     HRESULT BeginFlush() override
     {
@@ -70,7 +71,32 @@ std::optional<REFERENCE_TIME> RendererFilter::LastPresented() const
 std::optional<REFERENCE_TIME> RendererFilter::LastShown() const
 {
     auto lock = StateLock();
+    return stillShown_ ? stillShown_ : lastShown_;
+}
+
+std::optional<REFERENCE_TIME> RendererFilter::LastStreamed() const
+{
+    auto lock = StateLock();
     return lastShown_;
+}
+
+bool RendererFilter::ShowsStill() const
+{
+    auto lock = StateLock();
+    return stillShown_.has_value();
+}
+
+HRESULT RendererFilter::ShowStill(const SamplePtr &sample)
+{
+    {
+        auto lock = StateLock();
+        if (flushing_ || LockedState() != State_Paused)
+            return S_FALSE;
+    }
+    ShowPreroll(sample);
+    auto lock = StateLock();
+    stillShown_ = MediaTime(sample);
+    return S_OK;
 }
 
 REFERENCE_TIME RendererFilter::MediaTime(const SamplePtr &sample) const
@@ -109,6 +135,7 @@ HRESULT RendererFilter::Receive(const SamplePtr &sample)
     lock.lock();
     lastPresented_ = media;
     lastShown_ = media;
+    stillShown_.reset();
     return rendered;
 }
 
@@ -132,6 +159,7 @@ HRESULT RendererFilter::WaitForPresentation(std::unique_lock<std::mutex> &lock, 
                 ShowPreroll(sample);
                 lock.lock();
                 lastShown_ = MediaTime(sample);
+                stillShown_.reset();
                 continue;
             }
             if (!holding_) {
@@ -180,6 +208,7 @@ void RendererFilter::BeginFlush()
         flushing_ = true;
         lastPresented_.reset();
         lastShown_.reset();
+        stillShown_.reset();
         ResetStream();
     }
     StateChanged();
@@ -193,6 +222,7 @@ void RendererFilter::SkipTo(REFERENCE_TIME mediaTime)
         skipUntil_ = mediaTime;
         ++skips_;
         holding_ = false;
+        stillShown_.reset();
     }
     StateChanged();
 }
@@ -210,12 +240,14 @@ HRESULT RendererFilter::OnInactive()
 {
     auto lock = StateLock();
     ResetStream();
+    stillShown_.reset();
     return S_OK;
 }
 
 HRESULT RendererFilter::OnRun(REFERENCE_TIME)
 {
     auto lock = StateLock();
+    stillShown_.reset();
     CompleteIfDue(lock);
     return S_OK;
 }

@@ -12,6 +12,10 @@
 // sample's start time on the graph clock (no clock: presents at once). A pause settles when a
 // sample is held or end of stream was seen. End of stream while running raises EC_COMPLETE (a
 // paused renderer raises it when it runs). Preroll-flagged samples are never presented.
+//
+// A paused renderer also shows stills (InputPin::ReceiveStill): on the caller's thread, at once,
+// in place of the sample it holds, which stays held. Anything that moves the stream (run, flush,
+// skip, stop, a new sample) ends the still.
 class RendererFilter : public Filter
 {
   public:
@@ -23,9 +27,13 @@ class RendererFilter : public Filter
 
     // Any thread: media time (segment start + sample start) of the last sample presented.
     std::optional<REFERENCE_TIME> LastPresented() const;
-    // Any thread: media time of the sample on show, presented or shown while paused; none
-    // after a flush until the next one is shown.
+    // Any thread: media time of the sample on show, presented or shown while paused, or of the
+    // still shown in its place; none after a flush until the next one is shown.
     std::optional<REFERENCE_TIME> LastShown() const;
+    // Any thread: media time of the last sample of the stream shown, whatever still hides it.
+    std::optional<REFERENCE_TIME> LastStreamed() const;
+    // Any thread: whether a still hides the stream's sample.
+    bool ShowsStill() const;
 
     // UI thread, paused: lets go of the sample held and drops every sample that ends at or before
     // `mediaTime`; the next one is held and shown, and the pause settles again. The stream goes on
@@ -60,6 +68,7 @@ class RendererFilter : public Filter
   private:
     class In;
     HRESULT Receive(const SamplePtr &sample);
+    HRESULT ShowStill(const SamplePtr &sample);
     HRESULT WaitForPresentation(std::unique_lock<std::mutex> &lock, const SamplePtr &sample);
     void EndOfStream();
     void BeginFlush();
@@ -77,4 +86,5 @@ class RendererFilter : public Filter
     bool flushing_ = false;
     std::optional<REFERENCE_TIME> lastPresented_;
     std::optional<REFERENCE_TIME> lastShown_;
+    std::optional<REFERENCE_TIME> stillShown_; // gone when the stream moves on
 };

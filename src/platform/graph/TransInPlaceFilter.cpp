@@ -19,6 +19,17 @@ class TransInPlaceFilter::In : public InputPin
         return delivered == VFW_E_NOT_CONNECTED ? S_OK : delivered;
     }
 
+    // A still is looked at like any sample, and dropped where a sample would be.
+    HRESULT ReceiveStill(const SamplePtr &sample) override
+    {
+        if (IsFlushing() || filter_.State() == State_Stopped)
+            return S_FALSE;
+        const HRESULT hr = filter_.Transform(*sample);
+        if (hr != S_OK)
+            return FAILED(hr) ? hr : S_FALSE;
+        return filter_.output_->DeliverStill(sample);
+    }
+
     HRESULT BeginFlush() override
     {
         InputPin::BeginFlush();

@@ -11,7 +11,8 @@
 // Subclasses decide which types they take and what happens to each sample. Hooks run on:
 // CheckInputType, CheckTransform, GetMediaType, CompleteConnect, SetMediaType - UI thread while
 // connecting; StartStreaming/StopStreaming - UI thread on stopped-to-paused and on stop;
-// NewSegment and Transform - the upstream streaming thread.
+// NewSegment and Transform - the upstream streaming thread; Transform also on the thread that
+// passes a still (InputPin::ReceiveStill) while that stream is held in a paused renderer.
 class TransInPlaceFilter : public Filter
 {
   public:

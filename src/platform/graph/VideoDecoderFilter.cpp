@@ -91,14 +91,30 @@ std::vector<MediaType> VideoDecoderFilter::OutputTypes(const AVCodecParameters &
 
 HRESULT VideoDecoderFilter::DeliverFrame(const AVFrame &frame, REFERENCE_TIME start)
 {
-    const int width = frame.width, height = frame.height;
-    if (!PrepareScaler(width, height, frame.format))
+    const SamplePtr sample = Picture(frame, start == NoTime ? next_ : start, width_, height_);
+    if (!sample)
         return S_OK; // a picture that cannot be converted is dropped
+    next_ = sample->Stop();
+    width_ = frame.width;
+    height_ = frame.height;
+    return Output()->Deliver(sample);
+}
+
+SamplePtr VideoDecoderFilter::Picture(const AVFrame &frame, REFERENCE_TIME start, int lastWidth,
+                                      int lastHeight)
+{
+    const int width = frame.width, height = frame.height;
     const int stride = width * 4;
-    SamplePtr sample = pool_.Get(size_t(stride) * size_t(height));
-    uint8_t *planes[4] = {sample->Data(), nullptr, nullptr, nullptr};
-    const int strides[4] = {stride, 0, 0, 0};
-    sws_scale(scaler_, frame.data, frame.linesize, 0, height, planes, strides);
+    SamplePtr sample;
+    {
+        std::lock_guard lock(scalerMutex_);
+        if (!PrepareScaler(width, height, frame.format))
+            return nullptr;
+        sample = pool_.Get(size_t(stride) * size_t(height));
+        uint8_t *planes[4] = {sample->Data(), nullptr, nullptr, nullptr};
+        const int strides[4] = {stride, 0, 0, 0};
+        sws_scale(scaler_, frame.data, frame.linesize, 0, height, planes, strides);
+    }
     sample->SetActualLength(size_t(stride) * size_t(height));
 
     MediaType connected;
@@ -107,23 +123,56 @@ HRESULT VideoDecoderFilter::DeliverFrame(const AVFrame &frame, REFERENCE_TIME st
     REFERENCE_TIME typeDuration = 0;
     ReadPicture(connected, aspectX, aspectY, typeDuration);
     const REFERENCE_TIME duration = frame.pkt_duration > 0 ? frame.pkt_duration : typeDuration;
-    if (start == NoTime)
-        start = next_;
-    next_ = start + std::max<REFERENCE_TIME>(duration, 1);
-    sample->SetTime(start, next_);
+    sample->SetTime(start, start + std::max<REFERENCE_TIME>(duration, 1));
     sample->SetSyncPoint(true);
 
     // A picture of another size than the connection's carries its own type.
     BITMAPINFOHEADER expected;
     const int connectedWidth = ReadBitmapHeader(connected, expected) ? expected.biWidth : 0;
     const int connectedHeight = ReadBitmapHeader(connected, expected) ? -expected.biHeight : 0;
-    const int lastWidth = width_ ? width_ : connectedWidth, lastHeight = height_ ? height_ : connectedHeight;
-    if (width != lastWidth || height != lastHeight)
+    if (width != (lastWidth ? lastWidth : connectedWidth) ||
+        height != (lastHeight ? lastHeight : connectedHeight))
         sample->SetMediaType(
             RgbTypes(width, height, 0, 0, typeDuration)[connected.formattype == FORMAT_VideoInfo]);
-    width_ = width;
-    height_ = height;
-    return Output()->Deliver(sample);
+    return sample;
+}
+
+HRESULT VideoDecoderFilter::ShowCached(REFERENCE_TIME mediaTime)
+{
+    AVFrame *frame = av_frame_alloc();
+    REFERENCE_TIME pictureTime = 0;
+    HRESULT hr = S_FALSE;
+    if (frame && cache_.Find(mediaTime, *frame, pictureTime))
+        // As the first picture after a seek: converted as if nothing came before it.
+        if (const SamplePtr sample = Picture(*frame, pictureTime - Input()->SegmentStart(), 0, 0))
+            hr = Output()->DeliverStill(sample);
+    av_frame_free(&frame);
+    return hr == S_OK ? S_OK : S_FALSE;
+}
+
+int64_t VideoDecoderFilter::CachedPicturesFit() const
+{
+    if (const int64_t fit = cache_.Capacity())
+        return fit;
+    const int64_t estimate = int64_t(InputParameters().width) * InputParameters().height * 3 / 2;
+    return estimate > 0 ? int64_t(cache_.Budget()) / estimate : 0;
+}
+
+void VideoDecoderFilter::KeepPicture(const AVFrame &frame, REFERENCE_TIME mediaTime, REFERENCE_TIME firstFrom)
+{
+    if (frame.pict_type != AV_PICTURE_TYPE_I && frame.pict_type != AV_PICTURE_TYPE_NONE)
+        predicted_ = true;
+    if (predicted_)
+        cache_.Put(mediaTime, firstFrom, frame);
+}
+
+HRESULT VideoDecoderFilter::OnInactive()
+{
+    const HRESULT hr = DecoderFilter::OnInactive();
+    cache_.Clear();
+    predicted_ = false;
+    width_ = height_ = 0;
+    return hr;
 }
 
 // A converter for pictures of this size and format, using as many threads as the decoder.
@@ -160,9 +209,3 @@ void VideoDecoderFilter::ResetConversion()
     next_ = 0;
 }
 
-HRESULT VideoDecoderFilter::OnInactive()
-{
-    const HRESULT hr = DecoderFilter::OnInactive();
-    width_ = height_ = 0;
-    return hr;
-}

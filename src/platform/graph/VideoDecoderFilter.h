@@ -1,7 +1,11 @@
 #pragma once
 
 #include "DecoderFilter.h"
+#include "PictureCache.h"
 #include "SamplePool.h"
+
+#include <atomic>
+#include <mutex>
 
 struct SwsContext;
 
@@ -11,6 +15,12 @@ struct SwsContext;
 // Each picture is converted once, by libswscale (bicubic chroma, as many threads as the
 // decoder), straight into a pooled sample buffer; a
 // picture of another size carries its new media type.
+//
+// Pictures the navigation asks to keep (KeepPicturesFrom) go into a cache of decoded pictures,
+// unless the stream is made of key frames only, where a seek reaches any picture at once. A
+// picture from the cache is converted as a decoded one is and shown as a still, so it carries
+// the same pixels, time and type. The cache lasts while the filter streams: a stop (closing,
+// another stream or decoder) empties it.
 class VideoDecoderFilter : public DecoderFilter
 {
   public:
@@ -23,19 +33,36 @@ class VideoDecoderFilter : public DecoderFilter
     static std::vector<MediaType> RgbTypes(int width, int height, uint32_t aspectX, uint32_t aspectY,
                                            REFERENCE_TIME frameDuration);
 
+    PictureCache &Cache() { return cache_; }
+    // How many pictures of this stream fit in the cache's budget: as many as those kept so far
+    // take, else an estimate from the stream's size (4:2:0). Any thread.
+    int64_t CachedPicturesFit() const;
+    // UI thread, graph paused: shows the picture a seek to `mediaTime` would show first, from
+    // the cache, as a still (InputPin::ReceiveStill). S_FALSE when the cache does not hold it or
+    // the still was not shown.
+    HRESULT ShowCached(REFERENCE_TIME mediaTime);
+
   protected:
     std::vector<MediaType> OutputTypes(const AVCodecParameters &input) const override;
     HRESULT DeliverFrame(const AVFrame &frame, REFERENCE_TIME start) override;
     void ResetConversion() override;
+    void KeepPicture(const AVFrame &frame, REFERENCE_TIME mediaTime, REFERENCE_TIME firstFrom) override;
     HRESULT OnInactive() override;
 
   private:
+    // The sample of `frame` at `start` in the segment; `lastWidth` and `lastHeight` are those of
+    // the picture before it (0 after a flush). Null when it cannot be converted.
+    SamplePtr Picture(const AVFrame &frame, REFERENCE_TIME start, int lastWidth, int lastHeight);
     bool PrepareScaler(int width, int height, int format);
 
-    // Streaming thread only.
+    // Under scalerMutex_: the streaming thread converts decoded pictures, the UI thread stills.
+    std::mutex scalerMutex_;
     SwsContext *scaler_ = nullptr;
     int scalerWidth_ = 0, scalerHeight_ = 0, scalerFormat_ = -1;
     SamplePool pool_;
+    PictureCache cache_;
+    // Streaming thread only (predicted_ is also cleared while stopped).
+    bool predicted_ = false;     // a picture that is not a key frame was decoded since the start
     REFERENCE_TIME next_ = 0;    // where a picture without a time goes
     // Size of the pictures delivered, 0 before the first. It lasts through flushes, as the
     // renderer's does, and goes back to the connection's at a stop, as the renderer's does.

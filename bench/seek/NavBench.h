@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+// What the navigation benchmarks share: timings of either side, the process's figures, and the
+// peer's one-process-per-frame decode.
+
+// One operation of either side: wall time and CPU time (every thread of the process) in ms.
+struct Timing {
+    double wallMs = 0;
+    double cpuMs = 0;
+};
+
+// CPU time so far of RUSAGE_SELF or RUSAGE_CHILDREN, in ms.
+double CpuMs(int who);
+
+// Our process's peak memory. The children's figure is left out: a child's peak counts the copy
+// of this process it started as, before it became ffmpeg.
+long PeakKb();
+
+double LoadAverage();
+
+// The peer: a new process decoding the picture at the target to 32-bit RGB and discarding it.
+bool FfmpegSeek(const QString &clip, int64_t targetHns, Timing &timing);
+
+// Frame indices of the key frames of the clip's first video stream, from the packet flags
+// (presentation times divided by the frame duration). Empty when ffprobe fails.
+std::vector<int> KeyFrames(const QString &clip, int64_t frameHns);
+
+double Median(std::vector<double> values);
+double Mean(const std::vector<double> &values);

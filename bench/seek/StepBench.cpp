@@ -1,0 +1,174 @@
+// Frame steps on a long group of pictures through the navigation manager, set up on the file as
+// the program sets it up. A precise seek goes to the last frame of the clip's first group of
+// pictures (it decodes from the key frame and keeps the pictures before the target); then COUNT
+// steps back, one frame each, as the "Go back a frame" command makes them. In the same run: COUNT
+// steps forward over the same frames (the kept pictures dropped first, so they decode on as
+// forward steps always do), and `ffmpeg -ss T -i CLIP -frames:v 1`, one process per frame, for the
+// same frames. Each step is timed from the command until it returns with the picture on screen
+// and checked to show its frame. The precise seek is first timed keeping no pictures and keeping
+// them, alternating. Prints every step, the mean and median of each side, the ratios,
+// the steps a second a held key can have, and peak memory.
+// Usage: bench_step [--budget-mb N] [COUNT] [CLIP] (defaults: the program's budget, 50 steps,
+// the 1080p bench clip); --budget-mb 0 shows the program keeping no pictures.
+#include "NavBench.h"
+#include "NavRig.h"
+#include "platform/graph/VideoDecoderFilter.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <vector>
+
+namespace
+{
+
+constexpr int SeekRounds = 3;
+
+struct Step {
+    int frame = 0; // the frame the step lands on
+    Timing back, forward, ffmpeg;
+    bool kept = false; // the step back was shown from the kept pictures
+};
+
+// Runs the command `name` and times it; false when it did not land on `frame`.
+bool TimedCommand(NavRig &rig, const char *name, int frame, Timing &timing)
+{
+    const double cpu = CpuMs(RUSAGE_SELF);
+    QElapsedTimer timer;
+    timer.start();
+    rig.nav.FindByInternalId(QLatin1String(name))->trigger();
+    timing.wallMs = timer.nsecsElapsed() / 1e6;
+    timing.cpuMs = CpuMs(RUSAGE_SELF) - cpu;
+    return rig.frames->CurrentTime == frame * rig.nav.FrameDuration;
+}
+
+double TimedSeek(NavRig &rig, int frame)
+{
+    QElapsedTimer timer;
+    timer.start();
+    rig.nav.PreciseSeek(frame * rig.nav.FrameDuration);
+    return timer.nsecsElapsed() / 1e6;
+}
+
+void PrintSummary(const char *name, const std::vector<Step> &steps, Timing Step::*side)
+{
+    std::vector<double> wall, cpu;
+    for (const Step &s : steps) {
+        wall.push_back((s.*side).wallMs);
+        cpu.push_back((s.*side).cpuMs);
+    }
+    std::printf("%-8s mean %8.1f ms  median %8.1f ms  cpu mean %8.1f ms\n", name, Mean(wall), Median(wall),
+                Mean(cpu));
+}
+
+double MeanWall(const std::vector<Step> &steps, Timing Step::*side)
+{
+    std::vector<double> wall;
+    for (const Step &s : steps)
+        wall.push_back((s.*side).wallMs);
+    return Mean(wall);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    int budgetMb = -1;
+    if (args.size() >= 2 && args[0] == QLatin1String("--budget-mb")) {
+        budgetMb = args[1].toInt();
+        args = args.mid(2);
+    }
+    const int count = args.size() > 0 ? args[0].toInt() : 50;
+    const QString clip =
+        args.size() > 1 ? args[1] : QStringLiteral(KESTRIN_BENCH_MEDIA_DIR "/h264_1080p_gop250.mp4");
+    if (count <= 0 || !QFileInfo::exists(clip)) {
+        std::fprintf(stderr,
+                     "usage: bench_step [--budget-mb N] [COUNT] [CLIP]; missing %s? (ninja bench_media)\n",
+                     qPrintable(clip));
+        return 2;
+    }
+
+    NavRig rig;
+    if (!rig.Open(clip) || rig.nav.FrameDuration <= 1) {
+        std::fprintf(stderr, "cannot open %s\n", qPrintable(clip));
+        return 1;
+    }
+    if (budgetMb >= 0)
+        rig.nav.SetPictureCacheBytes(size_t(budgetMb) << 20);
+    const int64_t frameHns = rig.nav.FrameDuration;
+    const std::vector<int> keys = KeyFrames(clip, frameHns);
+    const int end = (keys.size() > 1 ? keys[1] : int(rig.nav.Duration / frameHns) - 1) - 1;
+    if (end - count - 1 < 0) {
+        std::fprintf(stderr, "the first group of pictures has fewer than %d frames\n", count + 2);
+        return 1;
+    }
+    std::printf(
+        "clip %s: frames of %.2f ms, first group of pictures ends at frame %d; %d steps; budget %zu MB; "
+        "load %.2f\n",
+        qPrintable(QFileInfo(clip).fileName()), frameHns / 1e4, end, count, rig.nav.PictureCacheBytes >> 20,
+        LoadAverage());
+
+    std::vector<Step> steps(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+        steps[size_t(i)].frame = end - 1 - i;
+    int wrong = 0, failures = 0;
+
+    // Precise seeks to the end of the group keeping no pictures and keeping them, alternating
+    // (each from a stopped graph, nothing kept); the last one keeps the pictures for the steps.
+    const size_t budget = rig.nav.PictureCacheBytes;
+    std::vector<double> plainMs, keepingMs;
+    for (int i = 0; i < SeekRounds; ++i) {
+        rig.nav.Stop();
+        rig.nav.SetPictureCacheBytes(0);
+        plainMs.push_back(TimedSeek(rig, end));
+        rig.nav.Stop();
+        rig.nav.SetPictureCacheBytes(budget);
+        keepingMs.push_back(TimedSeek(rig, end));
+    }
+    for (Step &s : steps) {
+        wrong += !TimedCommand(rig, "naReculeFrame", s.frame, s.back);
+        const auto *renderer = dynamic_cast<const RendererFilter *>(rig.nav.RendererFilter);
+        s.kept = renderer && renderer->ShowsStill();
+    }
+    VideoDecoderFilter *decoder = rig.nav.VideoDecoder();
+    const size_t keptBytes = decoder ? decoder->Cache().Bytes() : 0;
+
+    // Forward over the same frames, from the one before the last step back, nothing kept.
+    rig.nav.Stop();
+    const double startMs = TimedSeek(rig, end - count - 1);
+    for (auto s = steps.rbegin(); s != steps.rend(); ++s)
+        wrong += !TimedCommand(rig, "naAvanceFrame", s->frame, s->forward);
+
+    for (Step &s : steps)
+        failures += !FfmpegSeek(clip, s.frame * frameHns, s.ffmpeg);
+
+    std::printf("%7s %6s %10s %12s %10s\n", "frame", "kept", "back ms", "forward ms", "ffmpeg ms");
+    for (const Step &s : steps)
+        std::printf("%7d %6s %10.1f %12.1f %10.1f\n", s.frame, s.kept ? "yes" : "no", s.back.wallMs,
+                    s.forward.wallMs, s.ffmpeg.wallMs);
+    std::printf("precise seek to frame %d, mean of %d: keeping no pictures %.1f ms, keeping them %.1f ms; "
+                "to frame %d: %.1f ms\n",
+                end, SeekRounds, Mean(plainMs), Mean(keepingMs), end - count - 1, startMs);
+    PrintSummary("back", steps, &Step::back);
+    PrintSummary("forward", steps, &Step::forward);
+    PrintSummary("ffmpeg", steps, &Step::ffmpeg);
+    const double back = MeanWall(steps, &Step::back), forward = MeanWall(steps, &Step::forward),
+                 peer = MeanWall(steps, &Step::ffmpeg);
+    std::printf("mean back / mean forward: %.2f; mean ffmpeg / mean back: %.1f\n",
+                forward > 0 ? back / forward : 0.0, back > 0 ? peer / back : 0.0);
+    std::printf("steps back a second a held key can have: %.1f\n", back > 0 ? 1000.0 / back : 0.0);
+    std::printf("pictures kept after the steps back: %zu kB\n", keptBytes >> 10);
+    std::printf("wrong frames: %d of %d; ffmpeg failures: %d\n", wrong, 2 * count, failures);
+    std::printf("peak RSS of ours: %ld kB; load %.2f\n", PeakKb(), LoadAverage());
+    rig.nav.Stop();
+    return wrong || failures ? 1 : 0;
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "MediaType.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <mutex>
+
+struct AVFrame;
+
+// Decoded pictures kept, as the codec gave them, so that a step back to one of them needs no
+// decoding from the key frame again. Pictures are keyed by media time (segment start + their
+// time); each also records from which media time on it is known to be the first picture: no
+// picture lies between that time and its own, so asking for any time in that span finds it. The
+// bytes of the pictures kept stay within a budget; the pictures kept first go first.
+//
+// Threads: the decoder's streaming thread puts pictures; the UI thread finds them, sets the
+// budget and clears. Every call takes the cache's mutex: the two threads share the pictures.
+class PictureCache
+{
+  public:
+    static constexpr size_t DefaultBudgetBytes = size_t(256) << 20;
+
+    PictureCache() = default;
+    ~PictureCache();
+    PictureCache(const PictureCache &) = delete;
+    PictureCache &operator=(const PictureCache &) = delete;
+
+    // 0 keeps nothing. A smaller budget lets go of pictures at once.
+    void SetBudget(size_t bytes);
+    size_t Budget() const;
+    // Keeps a new reference to `frame`, the first picture from `firstFrom` to `mediaTime`
+    // (firstFrom == mediaTime when nothing is known of the pictures before it).
+    void Put(REFERENCE_TIME mediaTime, REFERENCE_TIME firstFrom, const AVFrame &frame);
+    // The first picture from `mediaTime` on, when the cache knows it is the first: `out` gets a
+    // new reference to it and `pictureTime` its media time.
+    bool Find(REFERENCE_TIME mediaTime, AVFrame &out, REFERENCE_TIME &pictureTime) const;
+    void Clear();
+
+    // How many pictures of the last one's size fit in the budget; 0 with no budget or picture yet.
+    int64_t Capacity() const;
+    size_t Bytes() const;
+    size_t Count() const;
+
+  private:
+    struct Entry {
+        AVFrame *frame;
+        REFERENCE_TIME firstFrom;
+        size_t bytes;
+        uint64_t order; // when it was put, to let the oldest go first
+    };
+
+    void Erase(std::map<REFERENCE_TIME, Entry>::iterator at);
+    void FitBudget();
+
+    mutable std::mutex mutex_;
+    std::map<REFERENCE_TIME, Entry> entries_;
+    size_t budget_ = DefaultBudgetBytes;
+    size_t bytes_ = 0;
+    size_t lastPictureBytes_ = 0;
+    uint64_t puts_ = 0;
+};

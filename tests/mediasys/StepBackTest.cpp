@@ -1,0 +1,246 @@
+#include "NavRig.h"
+#include "StreamRig.h"
+#include "media/PositionText.h"
+#include "platform/graph/VideoDecoderFilter.h"
+#include "support/FfmpegFrames.h"
+#include "support/MediaFacts.h"
+#include "support/QStringPrinter.h"
+#include "support/TestMedia.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <set>
+
+// Steps back on long groups of pictures are shown from the decoder's cache of decoded pictures;
+// every picture must be the one a fresh decode of that frame gives.
+
+namespace
+{
+
+void Execute(TNavMan &nav, const char *name)
+{
+    nav.FindByInternalId(QLatin1String(name))->trigger();
+}
+
+// The pictures a navigation manager that keeps no pictures shows at these frames, each reached
+// by a precise seek of its own: what a fresh decode gives.
+std::map<int, QImage> FreshPictures(const QString &path, const std::set<int> &frames)
+{
+    NavRig fresh;
+    fresh.nav.SetPictureCacheBytes(0);
+    std::map<int, QImage> pictures;
+    if (!fresh.Open(path))
+        return pictures;
+    for (int frame : frames) {
+        fresh.nav.PreciseSeek(frame * fresh.nav.FrameDuration);
+        if (fresh.frames->CurrentTime == frame * fresh.nav.FrameDuration)
+            pictures[frame] = fresh.Picture().copy();
+    }
+    return pictures;
+}
+
+// What one step showed.
+struct Shown {
+    int frame;
+    QImage picture;
+    bool fromCache;
+};
+
+// Runs `steps` ("naReculeFrame", "naAvanceFrame") from the precise position `start`; each step
+// must land on the frame before or after. `afterEach` looks at the rig after every step.
+std::vector<Shown> StepFrom(NavRig &rig, int start, const std::vector<const char *> &steps,
+                            const std::function<void(int frame)> &afterEach = nullptr)
+{
+    TNavMan &nav = rig.nav;
+    const int64_t d = nav.FrameDuration;
+    nav.PreciseSeek(start * d);
+    std::vector<Shown> shown{{start, rig.Picture().copy(), false}};
+    for (const char *step : steps) {
+        const int frame =
+            shown.back().frame + (QLatin1String(step) == QLatin1String("naReculeFrame") ? -1 : 1);
+        Execute(nav, step);
+        EXPECT_EQ(rig.frames->CurrentTime, frame * d) << step << " to " << frame;
+        EXPECT_EQ(nav.CurrentPosition(), frame * d) << step << " to " << frame;
+        EXPECT_EQ(nav.GraphState(), 2);
+        shown.push_back({frame, rig.Picture().copy(), rig.renderer->ShowsStill()});
+        if (afterEach)
+            afterEach(frame);
+    }
+    return shown;
+}
+
+std::vector<const char *> Backs(int count)
+{
+    return std::vector<const char *>(size_t(count), "naReculeFrame");
+}
+
+int FromCache(const std::vector<Shown> &shown)
+{
+    int count = 0;
+    for (const Shown &s : shown)
+        count += s.fromCache;
+    return count;
+}
+
+// Every picture shown is bit for bit the fresh decode's.
+void ExpectFresh(const QString &path, const std::vector<Shown> &shown)
+{
+    std::set<int> frames;
+    for (const Shown &s : shown)
+        frames.insert(s.frame);
+    const std::map<int, QImage> fresh = FreshPictures(path, frames);
+    ASSERT_EQ(fresh.size(), frames.size());
+    for (const Shown &s : shown)
+        EXPECT_TRUE(s.picture == fresh.at(s.frame)) << "frame " << s.frame << (s.fromCache ? " (kept)" : "");
+}
+
+} // namespace
+
+// From the last frame of a clip back to its first, one frame at a time: every picture is FFmpeg's
+// decode of that frame (closer to it than to either neighbour), most come from the cache, and a
+// sample of them is bit for bit what a fresh precise seek shows.
+TEST(StepBack, ThroughWholeGroupsOfPicturesShowsFfmpegsFrames)
+{
+    struct Case {
+        const MediaFacts::ClipFacts &clip;
+        int gop;
+    };
+    const Case cases[] = {{MediaFacts::H264Aac, MediaFacts::LongGopFrames}, {MediaFacts::Mpeg2Ps, 12}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.clip.file);
+        const QString path = TestMedia::Path(c.clip.file);
+        NavRig rig;
+        ASSERT_TRUE(rig.Open(path));
+        const int last = c.clip.video->frames - 2; // the last frame a precise step reaches
+        const std::vector<Shown> shown = StepFrom(rig, last, Backs(last));
+        ASSERT_EQ(shown.back().frame, 0);
+        // Each group decodes twice at most: its key frame, and once to fill the cache.
+        const int groups = last / c.gop + 1;
+        EXPECT_GE(FromCache(shown), last - 2 * groups);
+
+        std::map<int, const QImage *> byFrame;
+        for (const Shown &s : shown)
+            byFrame[s.frame] = &s.picture;
+        std::map<int, std::map<int, double>> differences; // frame shown -> ffmpeg frame -> difference
+        const QSize size(c.clip.video->width, c.clip.video->height);
+        ASSERT_TRUE(FfmpegEveryFrame(path, size, [&](int index, const QImage &decoded) {
+            for (int frame : {index - 1, index, index + 1})
+                if (byFrame.count(frame))
+                    differences[frame][index] = MeanDifference(*byFrame[frame], decoded);
+        }));
+        ASSERT_EQ(differences.size(), byFrame.size());
+        for (const auto &[frame, against] : differences) {
+            EXPECT_LT(against.at(frame), 4.0) << "frame " << frame;
+            for (int neighbour : {frame - 1, frame + 1}) {
+                if (against.count(neighbour)) {
+                    EXPECT_LT(against.at(frame), against.at(neighbour)) << "frame " << frame;
+                }
+            }
+        }
+
+        std::vector<Shown> sample;
+        for (const Shown &s : shown)
+            if (s.frame % 9 == 0 || s.frame % c.gop == c.gop - 1)
+                sample.push_back(s);
+        ExpectFresh(path, sample);
+    }
+}
+
+// A budget of a few pictures: the cache never holds more, steps back still come from it between
+// refills, steps forward again through pictures it let go of decode them, and every picture is
+// the fresh decode's.
+TEST(StepBack, ATinyBudgetStaysWithinItAndShowsTheRightPictures)
+{
+    const QString path = TestMedia::Path(MediaFacts::H264Aac.file);
+    NavRig rig;
+    ASSERT_TRUE(rig.Open(path));
+    constexpr size_t Budget = 1 << 20; // three 640 x 360 pictures at most
+    rig.nav.SetPictureCacheBytes(Budget);
+    std::vector<const char *> steps = Backs(20);
+    steps.insert(steps.end(), 12, "naAvanceFrame");
+    const std::vector<Shown> shown = StepFrom(rig, 200, steps, [&](int frame) {
+        ASSERT_NE(rig.nav.VideoDecoder(), nullptr);
+        EXPECT_LE(rig.nav.VideoDecoder()->Cache().Bytes(), Budget) << "frame " << frame;
+        EXPECT_GT(rig.nav.VideoDecoder()->Cache().Count(), 0u) << "frame " << frame;
+    });
+    const int kept = FromCache(shown);
+    EXPECT_GT(kept, 0);
+    EXPECT_LT(kept, 20) << "the budget cannot hold 20 pictures";
+    ExpectFresh(path, shown);
+}
+
+// Back and forth across the boundary between two groups of pictures (key frame at 50): the
+// pictures, positions and position texts are those of a fresh decode, and playing from a picture
+// shown from the cache goes on from that picture, not from where the stream was held.
+TEST(StepBack, AlternatingStepsAroundAGroupBoundary)
+{
+    const QString path = TestMedia::Path(MediaFacts::H264Minute.file);
+    NavRig rig;
+    ASSERT_TRUE(rig.Open(path));
+    TNavMan &nav = rig.nav;
+    QString text;
+    nav.OnDisplayTime = [&](const QString &t) { text = t; };
+    const char *B = "naReculeFrame", *F = "naAvanceFrame";
+    const std::vector<Shown> shown =
+        StepFrom(rig, 53, {B, B, B, B, F, F, B, F, F, F, B, B, B, B, B, F, B, B});
+    NavRig::Pump();
+    EXPECT_EQ(text, PositionText(shown.back().frame * nav.FrameDuration, nav.FrameDuration));
+    EXPECT_GT(FromCache(shown), 5);
+    ExpectFresh(path, shown);
+
+    ASSERT_TRUE(rig.renderer->ShowsStill()) << "the last step back came from the cache";
+    const int still = shown.back().frame;
+    ASSERT_TRUE(nav.Play());
+    // The next frame is due 200 ms after the first: the first presented is on hand before.
+    StreamRig::PumpUntil([&] { return rig.renderer->LastPresented().has_value(); }, 2000);
+    const auto presented = rig.renderer->LastPresented();
+    ASSERT_TRUE(presented.has_value());
+    EXPECT_EQ(rig.frames->PositionOf(*presented), still * nav.FrameDuration);
+    nav.Pause();
+}
+
+// The budget set to nothing while a kept picture is on show: the steps forward from it decode the
+// frames between it and where the stream was held, instead of going on from there.
+TEST(StepBack, NoBudgetOnAKeptPictureStepsForwardThroughEveryFrame)
+{
+    const QString path = TestMedia::Path(MediaFacts::H264Minute.file);
+    NavRig rig;
+    ASSERT_TRUE(rig.Open(path));
+    const char *B = "naReculeFrame", *F = "naAvanceFrame";
+    const std::vector<Shown> shown = StepFrom(rig, 40, {B, B, B, F, F, F}, [&](int frame) {
+        if (frame == 37) {
+            ASSERT_TRUE(rig.renderer->ShowsStill());
+            rig.nav.SetPictureCacheBytes(0);
+            EXPECT_EQ(rig.nav.VideoDecoder()->Cache().Count(), 0u);
+        }
+    });
+    ExpectFresh(path, shown);
+}
+
+// Stopping the graph, as closing a file does, lets go of every picture kept; the next step back
+// decodes again and still shows the right picture.
+TEST(StepBack, StoppingDropsThePicturesKept)
+{
+    const QString path = TestMedia::Path(MediaFacts::Mpeg2Ps.file);
+    NavRig rig;
+    ASSERT_TRUE(rig.Open(path));
+    TNavMan &nav = rig.nav;
+    nav.PreciseSeek(40 * nav.FrameDuration);
+    Execute(nav, "naReculeFrame");
+    VideoDecoderFilter *decoder = nav.VideoDecoder();
+    ASSERT_NE(decoder, nullptr);
+    ASSERT_GT(decoder->Cache().Count(), 0u);
+    ASSERT_TRUE(rig.renderer->ShowsStill());
+
+    ASSERT_TRUE(nav.Stop());
+    EXPECT_EQ(decoder->Cache().Count(), 0u);
+    EXPECT_EQ(decoder->Cache().Bytes(), 0u);
+    EXPECT_FALSE(rig.renderer->ShowsStill());
+
+    ASSERT_TRUE(nav.Pause());
+    nav.PreciseSeek(38 * nav.FrameDuration);
+    EXPECT_FALSE(rig.renderer->ShowsStill());
+    ExpectFresh(path, {{38, rig.Picture().copy(), false}});
+}
