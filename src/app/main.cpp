@@ -1,8 +1,10 @@
 #include "framework/ActionComments.h"
 #include "framework/ProgramIdentity.h"
+#include "framework/ProgramOptions.h"
 #include "framework/SharedImages.h"
 #include "framework/SingleInstance.h"
 #include "grab/ShowForm.h"
+#include "platform/core/Logging.h"
 #include "platform/core/TerminationSignals.h"
 
 #include <QApplication>
@@ -70,6 +72,8 @@ QString HelpText(const TKSSwitch &commandLine)
         << "  --help     show this text and exit\n"
         << "  --script FILE  open FILE in the script window at start; /exec then runs it (without\n"
         << "             a display, showmessage prints to standard output)\n"
+        << "  --verbose  log the detail of what the program does and why an operation failed\n"
+        << "             (failures are always logged, on standard error)\n"
         << "  --version  show the program's name and version and exit\n\n"
         << "A start whose arguments only open files (kestrin FILE ..., or /o=FILE) hands them to\n"
         << "the Kestrin window already running in the session, over D-Bus, and ends; any other\n"
@@ -136,6 +140,7 @@ int main(int argc, char *argv[])
 
     KeepPictureMemory();
     ChooseHeadlessPlatform();
+    Logging::SetVerbose(HasOption(argc, argv, "--verbose"));
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kestrin"));
     QApplication::setOrganizationName(ProgramIdentity::Maker());
@@ -147,7 +152,7 @@ int main(int argc, char *argv[])
 
     // The switch runs the command line at the application's first activation.
     TShowForm form(ProgramFolder());
-    form.StartScript = OptionValue(argc, argv, "--script");
+    form.StartScript = OptionValue(argc, argv, ProgramOptions::Script);
     // Ctrl+C and kill close the window as its close box does, so the preferences are kept.
     const TerminationSignals termination([&form] { form.close(); });
     form.show();

@@ -4,6 +4,7 @@
 #include "framework/BooleanAction.h"
 #include "framework/NopeAction.h"
 #include "framework/WidestringAction.h"
+#include "platform/core/Logging.h"
 #include "platform/core/Paths.h"
 #include "platform/shell/DesktopShell.h"
 #include "platform/shell/DialogService.h"
@@ -12,6 +13,7 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLoggingCategory>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QStringList>
@@ -20,6 +22,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <utility>
+
+Q_LOGGING_CATEGORY(lcFiles, "kestrin.files")
 
 namespace
 {
@@ -131,6 +135,7 @@ bool TFichierMan::OpenName(const QString &name)
             loaded = OnOpenFile(name);
         } catch (...) {
             loaded = false; // a host that throws has failed to load, like one that says so
+            qCWarning(lcFiles).noquote() << "Cannot open" << name << "-" << Logging::CurrentFailureReason();
         }
     }
     if (!loaded && OnErrorOpenFile)

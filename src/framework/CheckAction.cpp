@@ -157,7 +157,7 @@ QString TCheckAction::SwitchSyntax()
 
 bool TCheckAction::LoadFromPrefs(TPreferencesStore &store)
 {
-    try {
+    return PrefsStep("read", [&] {
         if (OnDefault)
             OnDefault(defaultValue_);
         if (InternalDefault)
@@ -167,21 +167,17 @@ bool TCheckAction::LoadFromPrefs(TPreferencesStore &store)
         if (ApplyWhenLoad)
             Apply();
         return true;
-    } catch (...) {
-        return false;
-    }
+    });
 }
 
 bool TCheckAction::SaveToPrefs(TPreferencesStore &store)
 {
-    try {
+    return PrefsStep("write", [&] {
         bool saved = checked_;
         if (BeforeSave)
             BeforeSave(saved);
         if (InternalBeforeSave)
             InternalBeforeSave(saved);
         return store.WriteBool(ScriptName, saved);
-    } catch (...) {
-        return false;
-    }
+    });
 }

@@ -1,6 +1,9 @@
 #include "CustomAbstractAction.h"
 
 #include "CustomKSActionList.h"
+#include "FrameworkLog.h"
+
+#include "platform/core/Logging.h"
 
 namespace
 {
@@ -120,4 +123,15 @@ QString TCustomAbstractAction::VariablesOr(const QString &fallback)
     if (Variables.isEmpty())
         Variables = fallback;
     return Variables;
+}
+
+bool TCustomAbstractAction::PrefsStep(const char *step, const std::function<bool()> &work)
+{
+    try {
+        return work();
+    } catch (...) {
+        qCWarning(lcFramework).noquote()
+            << "Cannot" << step << "the setting" << ScriptName << "-" << Logging::CurrentFailureReason();
+        return false;
+    }
 }

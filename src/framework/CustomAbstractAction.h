@@ -88,6 +88,9 @@ class TCustomAbstractAction : public QAction
     virtual bool SaveToPrefs(TPreferencesStore &store) = 0;
 
   protected:
+    // Runs one preferences step of the action and its handlers ("read" or "write"); an exception
+    // from them fails the step, logged with the action's name and the reason.
+    bool PrefsStep(const char *step, const std::function<bool()> &work);
     // Variables, first set to `fallback` when it is empty.
     QString VariablesOr(const QString &fallback);
 

@@ -2,6 +2,7 @@
 
 #include "CheckAction.h"
 #include "CustomKSActionList.h"
+#include "ProgramOptions.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -9,7 +10,8 @@
 
 #include <utility>
 
-TKSSwitch::TKSSwitch(QObject *owner) : QObject(owner), CommandLine(QCoreApplication::arguments().mid(1))
+TKSSwitch::TKSSwitch(QObject *owner)
+    : QObject(owner), CommandLine(ProgramOptions::Switches(QCoreApplication::arguments().mid(1)))
 {
     if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         connect(app, &QGuiApplication::applicationStateChanged, this, &TKSSwitch::ApplicationStateChanged);

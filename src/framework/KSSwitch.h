@@ -40,7 +40,8 @@ class TKSSwitch : public QObject
     // at the application's first activation; does nothing while a run is executing.
     void Run(const QStringList &arguments);
 
-    // The arguments the command line runs (the program's, after its name); tests set their own.
+    // The arguments the command line runs (the program's after its name, without the program's
+    // own options); tests set their own.
     QStringList CommandLine;
     // Whether CommandLine names `action`'s switch, with any prefix and value.
     bool Mentions(const TCustomAbstractAction *action) const;

@@ -52,24 +52,20 @@ QString TNopeAction::SwitchSyntax()
 
 bool TNopeAction::LoadFromPrefs(TPreferencesStore &)
 {
-    try {
+    return PrefsStep("read", [&] {
         if (ApplyWhenLoad)
             Apply();
         return true;
-    } catch (...) {
-        return false;
-    }
+    });
 }
 
 bool TNopeAction::SaveToPrefs(TPreferencesStore &)
 {
-    try {
+    return PrefsStep("write", [&] {
         if (BeforeSave)
             BeforeSave();
         if (InternalBeforeSave)
             InternalBeforeSave();
         return true;
-    } catch (...) {
-        return false;
-    }
+    });
 }

@@ -77,7 +77,7 @@ template <typename T> class TValueAction : public TAbstractAction
     // then becomes the value as it is, without recording.
     bool LoadFromPrefs(TPreferencesStore &store) override
     {
-        try {
+        return this->PrefsStep("read", [&] {
             if (OnDefault)
                 OnDefault(defaultValue_);
             if (InternalDefault)
@@ -86,23 +86,19 @@ template <typename T> class TValueAction : public TAbstractAction
             if (ApplyWhenLoad)
                 Apply();
             return true;
-        } catch (...) {
-            return false;
-        }
+        });
     }
 
     // The before-save handlers may adjust the value that is saved, and the action's with it.
     bool SaveToPrefs(TPreferencesStore &store) override
     {
-        try {
+        return this->PrefsStep("write", [&] {
             if (BeforeSave)
                 BeforeSave(value_);
             if (InternalBeforeSave)
                 InternalBeforeSave(value_);
             return WritePreference(store, value_);
-        } catch (...) {
-            return false;
-        }
+        });
     }
 
     QString ScriptDeclaration() override

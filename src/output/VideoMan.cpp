@@ -9,12 +9,16 @@
 #include "media/StreamMessages.h"
 #include "media/VideoSource.h"
 #include "platform/core/DateTimeFormat.h"
+#include "platform/core/Logging.h"
 #include "platform/graph/DecoderFilter.h"
 #include "platform/graph/VideoMixingRenderer.h"
 
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QPainter>
 #include <QThread>
+
+Q_LOGGING_CATEGORY(lcVideo, "kestrin.video")
 
 namespace
 {
@@ -114,7 +118,7 @@ bool TVideoMan::ConnectVideo(TavSource *source)
     try {
         connected = ConnectSource();
     } catch (...) {
-        connected = false;
+        qCWarning(lcVideo).noquote() << "Cannot connect the video:" << Logging::CurrentFailureReason();
     }
     if (Graph *graph = ManagerGraph())
         graph->SetCallback(nullptr);
@@ -261,6 +265,8 @@ bool TVideoMan::DisconnectVideo(bool showPanel)
                 source_->DisconnectFrom();
             search_.DecoderGone();
         } catch (...) {
+            qCWarning(lcVideo).noquote()
+                << "Disconnecting the video failed:" << Logging::CurrentFailureReason();
         }
     }
     if (OnNotifyVideoDecoder)
@@ -299,6 +305,7 @@ bool TVideoMan::NextDecoder()
             return ConnectVideo(source);
         });
     } catch (...) {
+        qCWarning(lcVideo).noquote() << "Cannot change the video decoder:" << Logging::CurrentFailureReason();
         return false;
     }
 }
@@ -358,6 +365,7 @@ bool TVideoMan::GrabCurrentImage(QImage &bitmap)
         bitmap = std::move(image);
         return true;
     } catch (...) {
+        qCWarning(lcVideo).noquote() << "Cannot copy the picture on show:" << Logging::CurrentFailureReason();
         return false;
     }
 }

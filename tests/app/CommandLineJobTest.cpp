@@ -6,12 +6,12 @@
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QtEndian>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -19,8 +19,8 @@ namespace
 {
 
 // Runs kestrin with `arguments` on the offscreen platform and a settings folder of its own;
-// true when it ended by itself with exit code 0.
-bool RunJob(const QStringList &arguments, const QString &configFolder)
+// true when it ended by itself with exit code 0. `errors` gets what it wrote to standard error.
+bool RunJob(const QStringList &arguments, const QString &configFolder, QString *errors = nullptr)
 {
     QProcess program;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -32,6 +32,8 @@ bool RunJob(const QStringList &arguments, const QString &configFolder)
     const bool finished = program.waitForFinished(60000);
     if (!finished)
         program.kill();
+    if (errors)
+        *errors = QString::fromLocal8Bit(program.readAllStandardError());
     return finished && program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0;
 }
 
@@ -126,7 +128,8 @@ TEST(CommandLineJob, ABarePathOpensTheFile)
 }
 
 // An MP4 whose H.264 stream lost its decoder set-up (the avcC box zeroed): no picture can ever
-// come, so the one-grab job ends in a few seconds, not at the graph's time-outs.
+// come, so the one-grab job ends in a few seconds, not at the graph's time-outs, and saves no
+// image (a blank one would report a failed grab as done).
 TEST(CommandLineJob, AVideoStreamThatCannotDecodeEndsTheJobPromptly)
 {
     QTemporaryDir dir;
@@ -149,4 +152,25 @@ TEST(CommandLineJob, AVideoStreamThatCannotDecodeEndsTheJobPromptly)
     EXPECT_TRUE(RunJob({"/o=" + damaged, "/savfold=" + dir.path() + "/", "/StrPos=0:00:01:00", "/g", "/quit"},
                        dir.filePath("config")));
     EXPECT_LT(timer.elapsed(), 8000);
+    EXPECT_EQ(QDir(dir.path()).entryList({"*.jpg", "*.bmp"}, QDir::Files), QStringList());
+}
+
+// --verbose adds the detail of a job (the file opened with its decoder, each image saved) to the
+// log on standard error; without it none is written. It is the program's option, not a switch:
+// the job runs the same either way.
+TEST(CommandLineJob, VerboseLogsTheDetailOfTheJob)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const bool verbose : {false, true}) {
+        const QString run = dir.filePath(verbose ? "verbose" : "quiet");
+        ASSERT_TRUE(QDir().mkpath(run));
+        const QStringList job{"/o=" + TestMedia::Path(MediaFacts::H264Aac.file), "/savfold=" + run + "/",
+                              "/g", "/quit"};
+        QString errors;
+        EXPECT_TRUE(RunJob(verbose ? QStringList{"--verbose"} + job : job, run + "/config", &errors));
+        EXPECT_EQ(errors.contains("kestrin.grab: Opened"), verbose) << errors.toStdString();
+        EXPECT_EQ(errors.contains("kestrin.grab: Saved"), verbose) << errors.toStdString();
+        EXPECT_EQ(QDir(run).entryList(QDir::Files).size(), 1) << run.toStdString();
+    }
 }

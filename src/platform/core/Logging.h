@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+// How the program's failures reach a maintainer: each subsystem logs through its own Qt logging
+// category ("kestrin.<subsystem>"), once, where a failure ending an operation is caught.
+namespace Logging
+{
+
+// The detail (debug level) of every kestrin category: off by default, on with --verbose.
+// QT_LOGGING_RULES still has the last word.
+void SetVerbose(bool verbose);
+
+// The reason the exception being handled gives, for the log line of a catch block. Call only
+// while an exception is being handled.
+QString CurrentFailureReason();
+
+} // namespace Logging
