@@ -688,18 +688,22 @@ void TShowForm::ShowNextImageName()
     SetTextColor(ImageLab, QFileInfo::exists(nextImagePath_) ? ExistingNameColor : NewNameColor);
 }
 
-void TShowForm::Capture()
+bool TShowForm::Capture()
 {
     if (source_)
         source_->WaitForFreshFrame();
+    // A capture that gets no picture must not leave an older one to be saved under a new name.
+    capturedFrame_ = QImage();
     if (!videoStream_ || !source_) {
         RebuildNextImageName();
-        capturedFrame_ = QImage();
-        return;
+        return false;
     }
     QImage frame;
     RebuildNextImageNameAt(GrabPictureAndTime(frame));
+    if (frame.isNull())
+        return false;
     GrabFrame(frame, source_->DisplayAspect(), source_->PositionText());
+    return true;
 }
 
 // While playing, the next picture may come between copying the picture and reading its time:
@@ -719,12 +723,7 @@ int64_t TShowForm::GrabPictureAndTime(QImage &frame)
 
 void TShowForm::GrabFrame(const QImage &native, const QSize &displayAspect, const QString &positionText)
 {
-    if (!native.isNull())
-        capturedFrame_ = native;
-    if (a_.baImageDeinterlacer->Value())
-        capturedFrame_ = deinterlacer_.Deinterlace(capturedFrame_);
-    if (capturedFrame_.height() == 0)
-        return;
+    capturedFrame_ = a_.baImageDeinterlacer->Value() ? deinterlacer_.Deinterlace(native) : native;
     snapshot_ = SnapshotScaler::Stretch(capturedFrame_, displayAspect);
     snapshotSaved_ = false;
     ExtraireFrame->ShowSnapshot(snapshot_, positionText, QFileInfo(nextImagePath_).fileName());
@@ -798,11 +797,27 @@ bool TShowForm::ConfirmOverwrite()
     }
 }
 
+// Without a captured picture there is nothing to save: the blank thumbnail of a video just
+// opened, or a grab that found no picture on show (a video nothing could be decoded from). With
+// no video open (a script's grab) there is nothing to tell either.
 bool TShowForm::SaveSnapshotConfirmed()
 {
+    if (capturedFrame_.isNull()) {
+        if (videoStream_) {
+            qCWarning(lcGrab).noquote() << "No picture to save: none is shown of" << videoPath_;
+            DialogService::Current().Inform(ProgramIdentity::Title(), NoPictureText());
+        }
+        return false;
+    }
     if (QFileInfo::exists(nextImagePath_) && a_.baConfirmerImage->Value() && !ConfirmOverwrite())
         return true;
     return WriteSnapshot();
+}
+
+QString TShowForm::NoPictureText()
+{
+    return QStringLiteral("There is no picture to grab: no frame of this video could be shown. "
+                          "No image was saved.");
 }
 
 bool TShowForm::WriteSnapshot()
@@ -814,9 +829,11 @@ bool TShowForm::WriteSnapshot()
     const SnapshotWriter::Result result =
         SnapshotWriter::Write(snapshot_, nextImagePath_, format, a_.iaJpegCompressionQuality->Value());
     if (!result.ok) {
+        qCWarning(lcGrab).noquote() << "Cannot save" << nextImagePath_ << "-" << result.error;
         DialogService::Current().Inform(ProgramIdentity::Title(), result.error);
         return false;
     }
+    qCDebug(lcGrab).noquote() << "Saved" << nextImagePath_;
     snapshotSaved_ = true;
     ExtraireFrame->MarkSaved(true);
     AdvanceNumber();
@@ -1127,6 +1144,9 @@ bool TShowForm::ficmanOpenFile(const QString &path)
                                              : QStringLiteral("the sound cannot be decoded"));
             return false;
         }
+        qCDebug(lcGrab).noquote() << "Opened" << path << "- video decoder:"
+                                  << (video ? vidman->DecoderName() : QStringLiteral("none"))
+                                  << "- sound:" << (audio ? "connected" : "none");
         FollowSoundAlone(!video);
         NavMan->RemoveUnconnectedFilters();
         NavMan->SetRange(true, -1, -1);

@@ -136,17 +136,19 @@ class TShowForm : public QMainWindow
     const QImage &CapturedFrame() const { return capturedFrame_; }
     bool SnapshotSaved() const { return snapshotSaved_; }
 
-    // Renames, takes the picture from the grab source and shows it (GrabFrame).
-    void Capture();
-    // The grab after the picture is taken: `native` (a null image when the renderer delivered
-    // none, which keeps the previous frame) is deinterlaced when that option is on and kept as
-    // the captured frame, stretched to `displayAspect` into the snapshot, and shown in the
-    // thumbnail panel with `positionText`; that panel becomes the active one. Nothing is shown
-    // while no frame was ever captured.
+    // Renames, takes the picture from the grab source and shows it (GrabFrame). False, with no
+    // captured frame, when the renderer has no picture to give.
+    bool Capture();
+    // The grab after the picture is taken: `native` is deinterlaced when that option is on and
+    // kept as the captured frame, stretched to `displayAspect` into the snapshot, and shown in
+    // the thumbnail panel with `positionText`; that panel becomes the active one.
     void GrabFrame(const QImage &native, const QSize &displayAspect, const QString &positionText);
     // Writes the snapshot under the next path, asking first when that file exists and the
-    // confirmation is on. Cancel raises the AbortFlag. False only when writing failed.
+    // confirmation is on. Cancel raises the AbortFlag. False when writing failed or no picture
+    // was captured (the user is told why).
     bool SaveSnapshotConfirmed();
+    // What a user is told when there is no picture to save.
+    static QString NoPictureText();
     // Writes the snapshot as BMP or JPEG; on success marks it saved and advances the number.
     // A failure shows the reason and changes nothing. False also when nothing was grabbed yet.
     bool WriteSnapshot();

@@ -280,28 +280,26 @@ TEST_F(GrabWindow, DeinterlacingCorrectsTheCapturedFrameBeforeScaling)
     EXPECT_EQ(QApplication::clipboard()->image().pixel(105, 201), qRgb(220, 0, 0));
 }
 
-TEST_F(GrabWindow, WithoutAPictureFromTheRendererTheLastFrameOrTheBlankSnapshotIsSaved)
+// A grab that gets no picture from the renderer saves nothing and says why: neither the blank
+// snapshot of a video just opened nor the previous frame again under the next name. The number
+// waits for the next real grab.
+TEST_F(GrabWindow, WithoutAPictureFromTheRendererNothingIsSavedAndTheUserIsTold)
 {
     Command("naAjouterNumero").Apply();
     source.deliver = false;
     Command("naGrab").Apply();
-    const QImage blank(Pictures() + "Kestrin_001.bmp");
-    EXPECT_EQ(blank.size(), QSize(720, 405)) << "the blank snapshot of the opened video";
-    EXPECT_EQ(blank.pixel(5, 5), qRgb(0, 0, 0));
+    EXPECT_FALSE(QFile::exists(Pictures() + "Kestrin_001.bmp")) << "no blank image";
+    EXPECT_EQ(dialogs->messages, QStringList{TShowForm::NoPictureText()});
     EXPECT_TRUE(form->ExtraireFrame->labsnapname->text().isEmpty()) << "the thumbnail is not touched";
 
     source.deliver = true;
     Command("naGrab").Apply();
+    EXPECT_EQ(QImage(Pictures() + "Kestrin_001.bmp").pixel(5, 5), qRgb(220, 0, 0));
     source.deliver = false;
     Command("naGrab").Apply();
-    EXPECT_EQ(QImage(Pictures() + "Kestrin_003.bmp"), QImage(Pictures() + "Kestrin_002.bmp"));
-    EXPECT_EQ(QImage(Pictures() + "Kestrin_003.bmp").pixel(5, 5), qRgb(220, 0, 0));
-
-    // The last frame belongs to its video: the next one starts blank.
-    Flag("baRAZWhenOpenFile").SetValue(false);
-    form->VideoOpened("/videos/next.avi", true, {720, 405});
-    Command("naGrab").Apply();
-    EXPECT_EQ(QImage(Pictures() + "Kestrin_004.bmp").pixel(5, 5), qRgb(0, 0, 0));
+    EXPECT_FALSE(QFile::exists(Pictures() + "Kestrin_002.bmp")) << "no copy of the previous frame";
+    EXPECT_TRUE(form->CapturedFrame().isNull());
+    EXPECT_EQ(Number("iaNextNum").Value(), 2);
 }
 
 TEST_F(GrabWindow, OpeningAndClosingVideosSwitchTheGrabCommandsAndTheNumbering)
