@@ -1,13 +1,14 @@
 // Frame steps on a long group of pictures through the navigation manager, set up on the file as
 // the program sets it up. A precise seek goes to the last frame of the clip's first group of
-// pictures (it decodes from the key frame and keeps the pictures before the target); then COUNT
-// steps back, one frame each, as the "Go back a frame" command makes them. In the same run: COUNT
-// steps forward over the same frames (the kept pictures dropped first, so they decode on as
-// forward steps always do), and `ffmpeg -ss T -i CLIP -frames:v 1`, one process per frame, for the
-// same frames. Each step is timed from the command until it returns with the picture on screen
-// and checked to show its frame. The precise seek is first timed keeping no pictures and keeping
-// them, alternating. Prints every step, the mean and median of each side, the ratios,
-// the steps a second a held key can have, and peak memory.
+// pictures; then COUNT steps back, one frame each, as the "Go back a frame" command makes them:
+// the first decodes from the key frame and keeps the pictures before its target, the next are
+// shown from them until they run out. In the same run: COUNT steps forward over the same frames
+// (the kept pictures dropped first, so they decode on as forward steps always do), and
+// `ffmpeg -ss T -i CLIP -frames:v 1`, one process per frame, for the same frames. Each step is
+// timed from the command until it returns with the picture on screen and checked to show its
+// frame. The precise seek is first timed with no memory for pictures and with it, alternating:
+// only steps back keep pictures, so both should cost the same. Prints every step, the mean and
+// median of each side, the ratios, the steps a second a held key can have, and peak memory.
 // Usage: bench_step [--budget-mb N] [COUNT] [CLIP] (defaults: the program's budget, 50 steps,
 // the 1080p bench clip); --budget-mb 0 shows the program keeping no pictures.
 #include "NavBench.h"
@@ -122,8 +123,8 @@ int main(int argc, char **argv)
         steps[size_t(i)].frame = end - 1 - i;
     int wrong = 0, failures = 0;
 
-    // Precise seeks to the end of the group keeping no pictures and keeping them, alternating
-    // (each from a stopped graph, nothing kept); the last one keeps the pictures for the steps.
+    // Precise seeks to the end of the group with no memory for pictures and with it, alternating
+    // (each from a stopped graph, nothing kept).
     const size_t budget = rig.nav.PictureCacheBytes;
     std::vector<double> plainMs, keepingMs;
     for (int i = 0; i < SeekRounds; ++i) {
@@ -155,7 +156,7 @@ int main(int argc, char **argv)
     for (const Step &s : steps)
         std::printf("%7d %6s %10.1f %12.1f %10.1f\n", s.frame, s.kept ? "yes" : "no", s.back.wallMs,
                     s.forward.wallMs, s.ffmpeg.wallMs);
-    std::printf("precise seek to frame %d, mean of %d: keeping no pictures %.1f ms, keeping them %.1f ms; "
+    std::printf("precise seek to frame %d, mean of %d: no memory for pictures %.1f ms, with it %.1f ms; "
                 "to frame %d: %.1f ms\n",
                 end, SeekRounds, Mean(plainMs), Mean(keepingMs), end - count - 1, startMs);
     PrintSummary("back", steps, &Step::back);

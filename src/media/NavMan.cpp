@@ -7,8 +7,10 @@
 #include "framework/WidestringAction.h"
 #include "media/AvSource.h"
 #include "media/FramesNotifier.h"
+#include "media/MediaLog.h"
 #include "media/PositionText.h"
 #include "media/StreamMessages.h"
+#include "platform/core/Logging.h"
 #include "platform/graph/DecoderFilter.h"
 #include "platform/graph/KeyFrameIndex.h"
 #include "platform/graph/MediaGuids.h"
@@ -92,6 +94,7 @@ void TNavMan::SeekCore(bool wait, int64_t position)
             Pause();
     } catch (...) {
         // A refused command leaves the displays as they were.
+        qCWarning(lcMedia).noquote() << "Seek refused:" << Logging::CurrentFailureReason();
     }
 }
 
@@ -204,6 +207,7 @@ void TNavMan::HoldBackTo(int64_t target, CachedPictures cached)
             WaitForTarget();
         }
     } catch (...) {
+        qCWarning(lcMedia).noquote() << "Precise seek refused:" << Logging::CurrentFailureReason();
     }
     SkipUnreferencedBefore(DecoderFilter::NoTime);
     if (VideoDecoderFilter *decoder = VideoDecoder())
@@ -236,16 +240,19 @@ bool TNavMan::ShowCached(int64_t target)
     return decoder->ShowCached(target - FrameDuration / 2) == S_OK;
 }
 
-// A seek decodes from the key frame: the decoder keeps the pictures before the target that fit
-// in the cache, until the seek ends. Decoding on keeps nothing, so a step forward costs what it
-// always did.
+// A step back decodes from the key frame: the decoder keeps the pictures before the target that
+// fit in the cache, until the seek ends, so the next steps back cost nothing. Keeping them means
+// decoding pictures a seek could leave out, so other seeks, and steps forward that decode on,
+// keep nothing and cost what they always did.
 void TNavMan::KeepPicturesBefore(int64_t target, bool decodeOn)
 {
     VideoDecoderFilter *decoder = VideoDecoder();
-    if (!decoder)
+    if (!decoder || !FramesNotifier)
         return;
     decoder->Cache().SetBudget(PictureCacheBytes);
-    const int64_t pictures = decodeOn ? 0 : decoder->CachedPicturesFit();
+    const int64_t behind = PictureOnShow() - target;
+    const bool stepBack = behind > 0 && behind <= StepBackFrames * FrameDuration;
+    const int64_t pictures = decodeOn || !stepBack ? 0 : decoder->CachedPicturesFit();
     decoder->KeepPicturesFrom(pictures > 0 ? target - FrameDuration / 2 - pictures * FrameDuration
                                            : DecoderFilter::NoKeep);
 }

@@ -21,10 +21,11 @@ class VideoDecoderFilter;
 // decodes up to it; the frames notifier's alarm lets the target picture through, the paused
 // renderer keeps it and no later picture can pass it. Every wait is bounded. UI thread only.
 //
-// While a precise seek decodes from the key frame to its target, the video decoder keeps the
-// pictures before the target that fit in PictureCacheBytes; a later precise seek to one of them
-// (a step back) shows it from there as a still, without decoding, while the stream stays held
-// where it was. Playing from a still first brings the stream back to it.
+// While a step back (a precise seek to at most StepBackFrames frames before the picture on show)
+// decodes from the key frame to its target, the video decoder keeps the pictures before the
+// target that fit in PictureCacheBytes; a later precise seek to one of them (the next step back)
+// shows it from there as a still, without decoding, while the stream stays held where it was.
+// Playing from a still first brings the stream back to it.
 class TNavMan : public TDVMan
 {
     Q_OBJECT
@@ -59,6 +60,7 @@ class TNavMan : public TDVMan
     // applies it to the pictures kept now.
     size_t PictureCacheBytes = PictureCache::DefaultBudgetBytes;
     void SetPictureCacheBytes(size_t bytes);
+    static constexpr int StepBackFrames = 10;
     // Set by the video manager when it connects a stream; not owned.
     TFramesNotifier *FramesNotifier = nullptr;
     QString LastPositionText;

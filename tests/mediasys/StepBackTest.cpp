@@ -228,6 +228,7 @@ TEST(StepBack, StoppingDropsThePicturesKept)
     ASSERT_TRUE(rig.Open(path));
     TNavMan &nav = rig.nav;
     nav.PreciseSeek(40 * nav.FrameDuration);
+    Execute(nav, "naReculeFrame"); // decodes from the key frame, keeping the pictures before it
     Execute(nav, "naReculeFrame");
     VideoDecoderFilter *decoder = nav.VideoDecoder();
     ASSERT_NE(decoder, nullptr);

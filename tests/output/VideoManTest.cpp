@@ -157,6 +157,7 @@ TEST(VideoMan, NextDecoderDropsThePicturesKeptForStepsBack)
     qobject_cast<TCheckAction *>(nav.FindByInternalId(QStringLiteral("caSeekPrecision")))->SetChecked(true);
     const int64_t d = nav.FrameDuration;
     nav.PreciseSeek(40 * d);
+    nav.Back(d); // decodes from the key frame, keeping the pictures before it
     nav.Back(d);
     ASSERT_NE(nav.VideoDecoder(), nullptr);
     ASSERT_GT(nav.VideoDecoder()->Cache().Count(), 0u);
