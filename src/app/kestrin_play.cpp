@@ -2,6 +2,7 @@
 // video renderer and the audio renderer. Space pauses and resumes, H and V flip, I toggles a
 // test inlay. With --snapshot FILE it pauses at --at SECONDS, saves the window and quits; with
 // --free-run it plays as fast as it can, prints pictures per second and quits (a benchmark).
+#include "platform/core/AtomicFile.h"
 #include "platform/graph/AudioRenderer.h"
 #include "platform/graph/DecoderFilter.h"
 #include "platform/graph/Graph.h"
@@ -9,8 +10,11 @@
 #include "platform/graph/VideoMixingRenderer.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QImageWriter>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QTimer>
@@ -163,6 +167,19 @@ class PlayerWindow : public QWidget
     bool flipH_ = false, flipV_ = false, inlayOn_ = false;
 };
 
+// Saves `picture` in the format its name's extension gives; false with the reason when not.
+bool SaveSnapshot(const QImage &picture, const QString &path, QString &reason)
+{
+    QBuffer encoded;
+    encoded.open(QIODevice::WriteOnly);
+    QImageWriter writer(&encoded, QFileInfo(path).suffix().toLatin1());
+    if (!writer.write(picture)) {
+        reason = writer.errorString();
+        return false;
+    }
+    return AtomicFile::Write(path, encoded.data(), reason);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -205,7 +222,11 @@ int main(int argc, char *argv[])
     if (options.isSet(QStringLiteral("inlay")))
         window.ToggleInlay();
     QTimer::singleShot(300, &window, [&] {
-        const bool saved = window.grab().save(options.value(QStringLiteral("snapshot")));
+        const QString path = options.value(QStringLiteral("snapshot"));
+        QString reason;
+        const bool saved = SaveSnapshot(window.grab().toImage(), path, reason);
+        if (!saved)
+            std::fprintf(stderr, "Cannot save %s: %s\n", qPrintable(path), qPrintable(reason));
         app.exit(saved ? 0 : 1);
     });
     return app.exec();

@@ -1,8 +1,10 @@
 #include "IniPreferencesMan.h"
+#include "FrameworkLog.h"
+
+#include "platform/core/AtomicFile.h"
 
 #include <QFile>
 #include <QLocale>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 namespace
@@ -78,15 +80,16 @@ TIniPreferencesMan::~TIniPreferencesMan()
 
 bool TIniPreferencesMan::Flush() const
 {
-    QSaveFile file(fileName_);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
     QByteArray bytes("\xFF\xFE", 2);
     for (const QString &line : lines_) {
         const QString withEnd = line + QLatin1String("\r\n");
         bytes.append(reinterpret_cast<const char *>(withEnd.utf16()), withEnd.size() * 2);
     }
-    return file.write(bytes) == bytes.size() && file.commit();
+    QString reason;
+    if (AtomicFile::Write(fileName_, bytes, reason))
+        return true;
+    qCWarning(lcFramework).noquote() << "Cannot save the settings file" << fileName_ << "-" << reason;
+    return false;
 }
 
 qsizetype TIniPreferencesMan::FindHeader(const QString &path) const

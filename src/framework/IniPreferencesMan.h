@@ -28,7 +28,8 @@ class TIniPreferencesMan final : public TPreferencesMan
     bool WriteFloat(const QString &name, double x) override;
     bool ReadFloat(const QString &name, double &x) override;
 
-    // Writes the lines to the file now; false (the old file intact) when it cannot.
+    // Writes the lines to the file now; false (the old file intact, the reason logged) when it
+    // cannot.
     bool Flush() const;
     const QStringList &Lines() const { return lines_; }
 

@@ -15,6 +15,7 @@
 #include "framework/RectAction.h"
 #include "framework/ScriptHighlighter.h"
 #include "framework/WidestringAction.h"
+#include "platform/core/AtomicFile.h"
 #include "platform/core/DateTimeFormat.h"
 
 #include <QFile>
@@ -25,7 +26,6 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QStatusBar>
 #include <QStringDecoder>
 
@@ -332,14 +332,13 @@ bool TScriptForm::ReadScript(const QString &path, QStringList &lines)
 
 bool TScriptForm::WriteScript(const QString &path, const QStringList &lines)
 {
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly)) {
-        for (const QString &line : lines)
-            file.write(line.toLocal8Bit() + "\r\n");
-        if (file.commit())
-            return true;
-    }
-    qCWarning(lcScriptFile) << "Cannot write" << path << file.errorString();
+    QByteArray bytes;
+    for (const QString &line : lines)
+        bytes += line.toLocal8Bit() + "\r\n";
+    QString reason;
+    if (AtomicFile::Write(path, bytes, reason))
+        return true;
+    qCWarning(lcScriptFile) << "Cannot write" << path << reason;
     return false;
 }
 
@@ -363,8 +362,9 @@ void TScriptForm::LayoutParts()
     const int barHeight = ButtonBar->ButtonHeight() + 2 * ButtonBar->ButtonTop();
     ButtonBar->setGeometry(0, 0, width, barHeight);
     const int buttonWidth = ButtonBar->ButtonHeight();
-    barSpring_->resize(std::max(0, width - barSpring_->x() - 2 * buttonWidth - 2 * ButtonBar->ButtonSpacing()),
-                       barSpring_->height());
+    barSpring_->resize(
+        std::max(0, width - barSpring_->x() - 2 * buttonWidth - 2 * ButtonBar->ButtonSpacing()),
+        barSpring_->height());
     ButtonBar->LayoutButtons();
     Editor->setGeometry(Margin, barHeight + Margin, width - SidePanel->width() - Margin,
                         std::max(0, height - MemoHeight - barHeight - 3 * Margin));

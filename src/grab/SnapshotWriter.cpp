@@ -1,8 +1,7 @@
 #include "SnapshotWriter.h"
 
 #include "output/PackedDib.h"
-
-#include <QSaveFile>
+#include "platform/core/AtomicFile.h"
 
 #include <csetjmp>
 #include <cstdio>
@@ -119,12 +118,9 @@ Result Write(const QImage &image, const QString &path, Format format, int qualit
     const int lowByte = quality & 0xFF;
     const QByteArray bytes =
         format == Format::Jpeg ? EncodeJpeg(image, lowByte == 0 ? 1 : lowByte) : EncodeBmp24(image);
-    QSaveFile file(path);
-    if (bytes.isEmpty())
-        return {false, QStringLiteral("Cannot create file \"%1\". %2")
-                           .arg(path, QStringLiteral("The picture cannot be encoded."))};
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return {false, QStringLiteral("Cannot create file \"%1\". %2").arg(path, file.errorString())};
+    QString reason = QStringLiteral("The picture cannot be encoded.");
+    if (bytes.isEmpty() || !AtomicFile::Write(path, bytes, reason))
+        return {false, QStringLiteral("Cannot create file \"%1\". %2").arg(path, reason)};
     return {true, {}};
 }
 

@@ -1,5 +1,6 @@
 #include "platform/registry/RegistryStore.h"
 
+#include "platform/core/AtomicFile.h"
 #include "platform/registry/RegFileReader.h"
 #include "platform/registry/RegFileWriter.h"
 #include "platform/registry/RegistryPath.h"
@@ -9,34 +10,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <QTemporaryFile>
 #include <QVariant>
 
-#include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
-
-namespace
-{
-
-bool SystemRename(const QString &from, const QString &to)
-{
-    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
-}
-
-// Makes a finished rename durable: the folder's entry is flushed too.
-void SyncFolder(const QString &folder)
-{
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
-} // namespace
-
-RegistryStore::RegistryStore(QString filePath) : filePath_(std::move(filePath)), rename_(SystemRename) {}
+RegistryStore::RegistryStore(QString filePath) : filePath_(std::move(filePath)) {}
 
 RegistryStore::~RegistryStore()
 {
@@ -83,11 +59,6 @@ void RegistryStore::SetFilePath(const QString &filePath)
     mustKeepCorruptFile_ = false;
     loadError_.clear();
     saveError_.clear();
-}
-
-void RegistryStore::SetRenameFunction(RenameFunction rename)
-{
-    rename_ = rename ? std::move(rename) : SystemRename;
 }
 
 RegistryNode &RegistryStore::Root()
@@ -142,9 +113,11 @@ HRESULT RegistryStore::Flush()
 HRESULT RegistryStore::KeepCorruptFile()
 {
     const QString backup = filePath_ + QStringLiteral(".corrupt");
-    QFile::remove(backup);
-    if (!QFile::copy(filePath_, backup))
-        return FailSave(QStringLiteral("cannot keep the unreadable file as %1").arg(backup));
+    QFile file(filePath_);
+    QString reason;
+    if (!file.open(QIODevice::ReadOnly) || !AtomicFile::Write(backup, file.readAll(), reason))
+        return FailSave(QStringLiteral("cannot keep the unreadable file as %1: %2")
+                            .arg(backup, reason.isEmpty() ? file.errorString() : reason));
     mustKeepCorruptFile_ = false;
     return S_OK;
 }
@@ -152,19 +125,12 @@ HRESULT RegistryStore::KeepCorruptFile()
 HRESULT RegistryStore::WriteAtomically(const QByteArray &bytes)
 {
     const QString folder = QFileInfo(filePath_).absolutePath();
-    if (!QDir().mkpath(folder))
+    // Only a missing folder is made: making an existing one fails where its parent is read-only.
+    if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder))
         return FailSave(QStringLiteral("cannot create the folder %1").arg(folder));
-    QTemporaryFile temporary(filePath_ + QStringLiteral(".XXXXXX"));
-    if (!temporary.open())
-        return FailSave(QStringLiteral("cannot create a temporary file: %1").arg(temporary.errorString()));
-    if (temporary.write(bytes) != bytes.size() || !temporary.flush() || ::fsync(temporary.handle()) != 0)
-        return FailSave(
-            QStringLiteral("cannot write %1: %2").arg(temporary.fileName(), temporary.errorString()));
-    temporary.close();
-    if (!rename_(temporary.fileName(), filePath_))
-        return FailSave(QStringLiteral("cannot replace %1").arg(filePath_));
-    temporary.setAutoRemove(false);
-    SyncFolder(folder);
+    QString reason;
+    if (!AtomicFile::Write(filePath_, bytes, reason))
+        return FailSave(QStringLiteral("cannot write %1: %2").arg(filePath_, reason));
     return S_OK;
 }
 

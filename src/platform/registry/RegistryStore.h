@@ -5,10 +5,8 @@
 
 #include <QString>
 
-#include <functional>
-
 // The current user's registry hive, kept in one .reg file. The file is read on first use and
-// written back whole, atomically (temporary file in the same folder, fsync, rename), when
+// written back whole through AtomicFile (temporary file in the same folder, fsync, rename), when
 // Flush is called: by a key handle closing after changes, by a key deletion or an import, and
 // when the store goes away. A burst of writes through one open key thus costs one write.
 //
@@ -20,9 +18,6 @@
 class RegistryStore
 {
   public:
-    // Moves the finished temporary file into place; returns false on failure.
-    using RenameFunction = std::function<bool(const QString &from, const QString &to)>;
-
     explicit RegistryStore(QString filePath);
     ~RegistryStore();
     RegistryStore(const RegistryStore &) = delete;
@@ -41,8 +36,6 @@ class RegistryStore
     const QString &FilePath() const { return filePath_; }
     // Saves pending changes to the current file, then starts over, unloaded, at the new one.
     void SetFilePath(const QString &filePath);
-    // Replaces the rename step of saving (the default is the system's atomic rename).
-    void SetRenameFunction(RenameFunction rename);
 
     bool IsLoaded() const { return loaded_; }
     // The hive's root key; loads the file on first use. Callers that change the tree call
@@ -70,7 +63,6 @@ class RegistryStore
     HRESULT FailSave(const QString &reason);
 
     QString filePath_;
-    RenameFunction rename_;
     RegistryNode root_;
     bool loaded_ = false;
     bool changed_ = false;

@@ -1,9 +1,11 @@
 #include "platform/registry/RegistryStore.h"
 #include "platform/registry/RegFileWriter.h"
 #include "platform/registry/RegistryKey.h"
+#include "support/ReadOnlyFolder.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtEndian>
 
@@ -257,7 +259,7 @@ TEST_F(RegistryStoreTest, ReadingAloneNeverCreatesTheFile)
     EXPECT_FALSE(QFile::exists(StorePath()));
 }
 
-TEST_F(RegistryStoreTest, AFailedRenameLeavesThePreviousFileIntactAndIsReported)
+TEST_F(RegistryStoreTest, AFailedSaveLeavesThePreviousFileIntactAndIsReported)
 {
     RegistryStore store(StorePath());
     RegistryKey key;
@@ -266,17 +268,22 @@ TEST_F(RegistryStoreTest, AFailedRenameLeavesThePreviousFileIntactAndIsReported)
     ASSERT_EQ(key.Close(), S_OK);
     const QByteArray saved = ReadBytes(StorePath());
 
-    store.SetRenameFunction([](const QString &, const QString &) { return false; });
-    ASSERT_EQ(key.Open(store, kProgramKey, KeyOpening::ExistingOnly), S_OK);
-    ASSERT_EQ(key.WriteString(QStringLiteral("Version"), QStringLiteral("second")), S_OK);
-    EXPECT_EQ(key.Close(), E_FAIL);
-    EXPECT_FALSE(store.SaveError().isEmpty());
+    const QString folder = QFileInfo(StorePath()).absolutePath();
+    ReadOnlyFolder::OpenToOthers(dir_.path());
+    {
+        const ReadOnlyFolder readOnly(folder);
+        ASSERT_EQ(key.Open(store, kProgramKey, KeyOpening::ExistingOnly), S_OK);
+        ASSERT_EQ(key.WriteString(QStringLiteral("Version"), QStringLiteral("second")), S_OK);
+        EXPECT_EQ(key.Close(), E_FAIL);
+    }
+    EXPECT_TRUE(store.SaveError().contains(StorePath())) << store.SaveError().toStdString();
+    EXPECT_TRUE(store.SaveError().contains(QStringLiteral("Permission denied")))
+        << store.SaveError().toStdString();
     EXPECT_TRUE(store.HasUnsavedChanges());
     EXPECT_EQ(ReadBytes(StorePath()), saved);
-    EXPECT_EQ(QDir(QFileInfo(StorePath()).absolutePath()).entryList(QDir::Files), QStringList{"registry.reg"})
-        << "the temporary file is removed";
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{"registry.reg"})
+        << "no temporary file is left";
 
-    store.SetRenameFunction(nullptr);
     EXPECT_EQ(store.Flush(), S_OK);
     EXPECT_TRUE(store.SaveError().isEmpty());
     RegistryStore reloaded(StorePath());
