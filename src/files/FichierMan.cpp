@@ -164,13 +164,14 @@ void TFichierMan::CloseCurrent()
     Modified = false; // whatever the host did while closing, nothing is left to save
 }
 
+// A save the host reports failed (it has told the user why) leaves the changes marked, so that
+// closing still asks about them instead of losing them.
 void TFichierMan::SaveCurrent()
 {
     if (state_ != fsExisting)
         return;
-    if (OnSaveFile)
-        OnSaveFile(currentName_);
-    Modified = false;
+    if (!OnSaveFile || OnSaveFile(currentName_))
+        Modified = false;
 }
 
 void TFichierMan::SaveCurrentAs(const QString &name)
@@ -179,8 +180,10 @@ void TFichierMan::SaveCurrentAs(const QString &name)
         return;
     const QString previousName = currentName_;
     SetCurrentFileName(name);
-    if (OnSaveFile)
-        OnSaveFile(name);
+    if (OnSaveFile && !OnSaveFile(name)) {
+        SetCurrentFileName(previousName); // nothing was written under the new name
+        return;
+    }
     state_ = fsExisting;
     RenameInRecent(previousName);
     Modified = false;

@@ -17,6 +17,7 @@
 #include "framework/WidestringAction.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/DateTimeFormat.h"
+#include "platform/shell/DialogService.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -208,8 +209,12 @@ void TScriptForm::HookFileEvents()
         return true;
     };
     files_.OnSaveFile = [this](const QString &path) {
-        if (!WriteScript(path, Lines()))
+        QString reason;
+        if (!WriteScript(path, Lines(), reason)) {
+            DialogService::Current().Inform(windowTitle(),
+                                            QStringLiteral("Cannot save %1: %2").arg(path, reason));
             return false;
+        }
         ShowState(QStringLiteral("Enregistré"));
         return true;
     };
@@ -330,12 +335,11 @@ bool TScriptForm::ReadScript(const QString &path, QStringList &lines)
     return true;
 }
 
-bool TScriptForm::WriteScript(const QString &path, const QStringList &lines)
+bool TScriptForm::WriteScript(const QString &path, const QStringList &lines, QString &reason)
 {
     QByteArray bytes;
     for (const QString &line : lines)
         bytes += line.toLocal8Bit() + "\r\n";
-    QString reason;
     if (AtomicFile::Write(path, bytes, reason))
         return true;
     qCWarning(lcScriptFile) << "Cannot write" << path << reason;

@@ -54,7 +54,8 @@ class TScriptForm : public QMainWindow
     QStringList Lines() const;
     void SetLines(const QStringList &lines);
     static bool ReadScript(const QString &path, QStringList &lines);
-    static bool WriteScript(const QString &path, const QStringList &lines);
+    // False with the system's reason when the file could not be written; the old file stays.
+    static bool WriteScript(const QString &path, const QStringList &lines, QString &reason);
 
   protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -81,6 +82,6 @@ class TScriptForm : public QMainWindow
     QPushButton *executeButton_ = nullptr, *startButton_ = nullptr, *stopButton_ = nullptr;
     QGroupBox *macrosBox_ = nullptr;
     TTypingShortcutGuard *pasteGuard_ = nullptr;
-    QStringList macro_; // what MacroTarget points to while recording
+    QStringList macro_;    // what MacroTarget points to while recording
     bool loading_ = false; // the editor's text is being replaced, not edited
 };

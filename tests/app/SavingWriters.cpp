@@ -71,13 +71,13 @@ bool SaveRegistry(const QString &path, int variant, QString &message)
 }
 
 // A script saved from the script window, 10000 lines.
-bool SaveScript(const QString &path, int variant, QString &)
+bool SaveScript(const QString &path, int variant, QString &reason)
 {
     QStringList lines;
     for (int section = 0; section < Sections; ++section)
         for (int value = 0; value < ValuesPerSection; ++value)
             lines << QStringLiteral("// ") + Text(variant, section, value);
-    return TScriptForm::WriteScript(path, lines);
+    return TScriptForm::WriteScript(path, lines, reason);
 }
 
 } // namespace

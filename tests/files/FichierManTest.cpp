@@ -325,6 +325,28 @@ TEST_F(FileManagerTest, SavingUnderANewNameFollowsTheOverwriteRule)
     }
 }
 
+// A save the host could not make (a full disk, a folder it may not write in) leaves the changes
+// marked, so that closing still offers to save them, and the file keeps its name.
+TEST_F(FileManagerTest, AFailedSaveKeepsTheChangesAndTheName)
+{
+    const QString source = Touch("source.txt");
+    auto fm = MakeScript();
+    fm->OpenName(source);
+    fm->OnSaveFile = [](const QString &) { return false; };
+    for (const QString &target : {QString(), PathOf("target.txt")}) {
+        SCOPED_TRACE(target.toStdString());
+        fm->Modified = true;
+        if (target.isEmpty())
+            fm->SaveCurrent();
+        else
+            fm->SaveCurrentAs(target);
+        EXPECT_TRUE(fm->Modified);
+        EXPECT_EQ(fm->CurrentName(), source);
+        EXPECT_EQ(fm->State(), TFichierMan::fsExisting);
+        EXPECT_EQ(Recent(*fm), Listed({"source.txt"}));
+    }
+}
+
 TEST_F(FileManagerTest, SavingANewFileNamesItFirstAndKeepsTheOtherRecentFiles)
 {
     auto fm = MakeScript();

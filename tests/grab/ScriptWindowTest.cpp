@@ -46,8 +46,9 @@ const QStringList Clean{"*** Compilation succeeded ***", "*** Succesfully Execut
 
 TEST_F(ScriptWindow, TheNewFileTextRunsCleanAndChangesNothing)
 {
-    EXPECT_EQ(Script().Lines(), QStringList({"//Write a script between begin and end.",
-                                             "//Don't forget to finish each command by ;", "begin", "", "end."}));
+    EXPECT_EQ(Script().Lines(),
+              QStringList({"//Write a script between begin and end.",
+                           "//Don't forget to finish each command by ;", "begin", "", "end."}));
     EXPECT_EQ(Script().FileNameLabel->text(), "script.txt");
     EXPECT_EQ(Script().StateLabel->text(), "Nouveau");
     const int quality = Number("iaJpegCompressionQuality").Value();
@@ -175,9 +176,10 @@ TEST_F(ScriptWindow, LoopsOverAFolderOfClips)
     ASSERT_TRUE(QFile::copy(TestMedia::Path(MediaFacts::H264Aac.file), clips + "/one.mp4"));
     ASSERT_TRUE(QFile::copy(TestMedia::Path(MediaFacts::Mpeg2Ps.file), clips + "/two.mpg"));
     Write({"var s: widestring;", "begin", QString("  s := findfirst('%1', '*.mp*');").arg(clips),
-           "  while s <> '' do", "  begin", "    OpenFile(s);", "    forcedirectories(changefileext(s, '_grabs'));",
-           "    DossierSave(changefileext(s, '_grabs/'));", "    Grab;", "    s := findnext;", "  end;", "  findclose;",
-           "end."});
+           "  while s <> '' do", "  begin", "    OpenFile(s);",
+           "    forcedirectories(changefileext(s, '_grabs'));",
+           "    DossierSave(changefileext(s, '_grabs/'));", "    Grab;", "    s := findnext;", "  end;",
+           "  findclose;", "end."});
     Command("naExecuteScript").Apply();
     EXPECT_EQ(Memo(), Clean);
     for (const char *grabs : {"one_grabs", "two_grabs"})
@@ -187,7 +189,8 @@ TEST_F(ScriptWindow, LoopsOverAFolderOfClips)
 TEST_F(ScriptWindow, ScriptsOpenAndSaveAsEightBitText)
 {
     const QString path = dir.filePath("accents.txt");
-    ASSERT_TRUE(TScriptForm::WriteScript(path, {"// été", "begin", "end."}));
+    QString reason;
+    ASSERT_TRUE(TScriptForm::WriteScript(path, {"// été", "begin", "end."}, reason)) << reason.toStdString();
     EXPECT_EQ(Contents(path), QString("// été\r\nbegin\r\nend.\r\n").toLocal8Bit());
     QStringList lines;
     ASSERT_TRUE(TScriptForm::ReadScript(path, lines));
