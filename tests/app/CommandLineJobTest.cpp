@@ -1,5 +1,6 @@
 // The program's main job from the command line, run as a user would: open a video, go to
 // positions, grab, quit.
+#include "KestrinRun.h"
 #include "support/FfmpegFrames.h"
 #include "support/MediaFacts.h"
 #include "support/TestMedia.h"
@@ -9,8 +10,6 @@
 #include <QtEndian>
 #include <QFile>
 #include <QImage>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -18,21 +17,11 @@
 namespace
 {
 
-// Runs kestrin with `arguments` on the offscreen platform and a settings folder of its own;
-// true when it ended by itself with exit code 0.
+// Runs kestrin with `arguments` and a settings folder of its own; true when it ended by itself
+// with exit code 0.
 bool RunJob(const QStringList &arguments, const QString &configFolder)
 {
-    QProcess program;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
-    environment.insert("SDL_AUDIODRIVER", "dummy");
-    environment.insert("XDG_CONFIG_HOME", configFolder);
-    program.setProcessEnvironment(environment);
-    program.start(QStringLiteral(KESTRIN_EXECUTABLE), arguments);
-    const bool finished = program.waitForFinished(60000);
-    if (!finished)
-        program.kill();
-    return finished && program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0;
+    return RunKestrin(arguments, configFolder, 60000).Clean();
 }
 
 // "H:MM:SS:FF" of frame `frame` at `fps` whole frames per second (the clips' 29.97 fps is counted
