@@ -817,6 +817,11 @@ bool TShowForm::WriteSnapshot()
         DialogService::Current().Inform(ProgramIdentity::Title(), result.error);
         return false;
     }
+    // Until a picture is captured the snapshot is the opened video's blank one, and that is what
+    // was saved: a video none of whose pictures decodes gives a black image, so say why.
+    if (capturedFrame_.isNull())
+        qCWarning(lcGrab).noquote() << "No picture of" << videoPath_ << "has been decoded: the image"
+                                    << nextImagePath_ << "is blank";
     snapshotSaved_ = true;
     ExtraireFrame->MarkSaved(true);
     AdvanceNumber();
