@@ -150,11 +150,21 @@ int main(int argc, char *argv[])
         files && !files->isEmpty() && TSingleInstance::HandOver(*files))
         return EXIT_SUCCESS;
 
+    // Ctrl+C and kill close the window as its close box does, so the preferences are kept. The
+    // handlers come before the window: a signal while it is being built waits in their pipe
+    // instead of killing the program half-way through its start. The window's start-up processes
+    // events before the event loop runs, and Qt quits on the last window closing only from a
+    // running loop: a window closed that early ends the program here.
+    TShowForm *window = nullptr;
+    bool closed = false;
+    const TerminationSignals termination(
+        [&window, &closed] { closed = (window && window->close()) || closed; });
     // The switch runs the command line at the application's first activation.
     TShowForm form(ProgramFolder());
     form.StartScript = OptionValue(argc, argv, ProgramOptions::Script);
-    // Ctrl+C and kill close the window as its close box does, so the preferences are kept.
-    const TerminationSignals termination([&form] { form.close(); });
+    window = &form;
     form.show();
-    return app.exec();
+    const int code = closed ? EXIT_SUCCESS : app.exec();
+    window = nullptr; // the window's teardown may run events: a late signal finds nothing to close
+    return code;
 }

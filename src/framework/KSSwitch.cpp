@@ -56,6 +56,10 @@ bool TKSSwitch::RunCommandLineOnce()
 {
     if (std::exchange(commandLineRan_, true))
         return false;
+    // A window closed before its command line ran (a terminate signal during the start) is
+    // ending: the command line would open and play the video in a program left running unseen.
+    if (MainWindow && !MainWindow->isVisible())
+        return true;
     Run(CommandLine);
     return true;
 }

@@ -1,6 +1,6 @@
 // The program's main job from the command line, run as a user would: open a video, go to
 // positions, grab, quit.
-#include "ProgramJob.h"
+#include "KestrinRun.h"
 #include "support/FfmpegFrames.h"
 #include "support/MediaFacts.h"
 #include "support/TestMedia.h"
@@ -16,6 +16,13 @@
 
 namespace
 {
+
+// Runs kestrin with `arguments` and a settings folder of its own; true when it ended by itself
+// with exit code 0.
+bool RunJob(const QStringList &arguments, const QString &configFolder)
+{
+    return RunKestrin(arguments, configFolder, 60000).Clean();
+}
 
 // "H:MM:SS:FF" of frame `frame` at `fps` whole frames per second (the clips' 29.97 fps is counted
 // in 30 frames to the second, as position texts do).
@@ -49,10 +56,10 @@ TEST(CommandLineJob, GrabsTheFramesAtTheTypedPositions)
             (clip.video->frameRate.num + clip.video->frameRate.den - 1) / clip.video->frameRate.den;
         const int frames[] = {clip.video->frames / 3 + 2, clip.video->frames * 2 / 3 - 1};
         const QString path = TestMedia::Path(clip.file);
-        ASSERT_TRUE(ProgramJob::Run({"/o=" + path, "/savfold=" + out, "/root=T", "/an", "/dig=3", "/n=1",
-                                     "/StrPos=" + Position(frames[0], fps), "/g",
-                                     "/StrPos=" + Position(frames[1], fps), "/g", "/quit"},
-                                    dir.filePath("config")));
+        ASSERT_TRUE(RunJob({"/o=" + path, "/savfold=" + out, "/root=T", "/an", "/dig=3", "/n=1",
+                            "/StrPos=" + Position(frames[0], fps), "/g",
+                            "/StrPos=" + Position(frames[1], fps), "/g", "/quit"},
+                           dir.filePath("config")));
         const auto &v = *clip.video;
         const double display = double(v.displayAspect.num) / v.displayAspect.den;
         const QSize expected = display * v.height >= v.width ? QSize(v.width, int(v.width / display + 0.5))
@@ -78,10 +85,9 @@ TEST(CommandLineJob, JpegGrabsCarryTheQuality)
         QTemporaryDir dir;
         const QString out = dir.filePath("out") + "/";
         ASSERT_TRUE(QDir().mkpath(out));
-        ASSERT_TRUE(
-            ProgramJob::Run({"/o=" + TestMedia::Path(MediaFacts::H264Aac.file), "/savfold=" + out, "/root=J",
-                             "/an", "/n=1", "/ej", QString("/qual=%1").arg(quality), "/g", "/quit"},
-                            dir.filePath("config")));
+        ASSERT_TRUE(RunJob({"/o=" + TestMedia::Path(MediaFacts::H264Aac.file), "/savfold=" + out, "/root=J",
+                            "/an", "/n=1", "/ej", QString("/qual=%1").arg(quality), "/g", "/quit"},
+                           dir.filePath("config")));
         QFile file(out + "J_001.jpg");
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << quality;
         const QByteArray jpeg = file.readAll();
@@ -97,9 +103,8 @@ TEST(CommandLineJob, ABarePathOpensTheFile)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString clip = TestMedia::Path(MediaFacts::Mpeg2Ps.file);
-    ASSERT_TRUE(
-        ProgramJob::Run({clip, "/savfold=" + dir.path() + "/", "/n=1", "/StrPos=0:00:01:00", "/g", "/quit"},
-                        dir.filePath("config")));
+    ASSERT_TRUE(RunJob({clip, "/savfold=" + dir.path() + "/", "/n=1", "/StrPos=0:00:01:00", "/g", "/quit"},
+                       dir.filePath("config")));
     const QStringList saved = QDir(dir.path()).entryList({"*.bmp"}, QDir::Files);
     ASSERT_EQ(saved.size(), 1);
     const QImage image(dir.filePath(saved[0]));
@@ -131,9 +136,8 @@ TEST(CommandLineJob, AVideoStreamThatCannotDecodeEndsTheJobPromptly)
 
     QElapsedTimer timer;
     timer.start();
-    EXPECT_TRUE(ProgramJob::Run(
-        {"/o=" + damaged, "/savfold=" + dir.path() + "/", "/StrPos=0:00:01:00", "/g", "/quit"},
-        dir.filePath("config")));
+    EXPECT_TRUE(RunJob({"/o=" + damaged, "/savfold=" + dir.path() + "/", "/StrPos=0:00:01:00", "/g", "/quit"},
+                       dir.filePath("config")));
     EXPECT_LT(timer.elapsed(), 8000);
     EXPECT_EQ(QDir(dir.path()).entryList({"*.jpg", "*.bmp"}, QDir::Files), QStringList());
 }
@@ -150,10 +154,11 @@ TEST(CommandLineJob, VerboseLogsTheDetailOfTheJob)
         ASSERT_TRUE(QDir().mkpath(run));
         const QStringList job{"/o=" + TestMedia::Path(MediaFacts::H264Aac.file), "/savfold=" + run + "/",
                               "/g", "/quit"};
-        QString errors;
-        EXPECT_TRUE(ProgramJob::Run(verbose ? QStringList{"--verbose"} + job : job, run + "/config", &errors));
-        EXPECT_EQ(errors.contains("kestrin.grab: Opened"), verbose) << errors.toStdString();
-        EXPECT_EQ(errors.contains("kestrin.grab: Saved"), verbose) << errors.toStdString();
+        const KestrinRun done =
+            RunKestrin(verbose ? QStringList{"--verbose"} + job : job, run + "/config", 60000);
+        EXPECT_TRUE(done.Clean());
+        EXPECT_EQ(done.err.contains("kestrin.grab: Opened"), verbose) << done.err.toStdString();
+        EXPECT_EQ(done.err.contains("kestrin.grab: Saved"), verbose) << done.err.toStdString();
         EXPECT_EQ(QDir(run).entryList(QDir::Files).size(), 1) << run.toStdString();
     }
 }

@@ -1,7 +1,7 @@
 // Every file the program writes survives an interrupted or failed save: killed at any moment of a
 // save, the program leaves the old file or the new one, whole; a save that fails says why and
 // leaves the old file as it was.
-#include "ProgramJob.h"
+#include "KestrinRun.h"
 #include "SavingWriters.h"
 #include "support/MediaFacts.h"
 #include "support/ReadOnlyFolder.h"
@@ -129,7 +129,7 @@ KillCase GrabCase(const QString &folder)
     };
     const QString reference = folder + "/reference";
     QDir().mkpath(reference);
-    EXPECT_TRUE(ProgramJob::Run(job(reference, {}), folder + "/config"));
+    EXPECT_TRUE(RunKestrin(job(reference, {}), folder + "/config", 60000).Clean());
     const auto grab = [&](int number) {
         return ReadBytes(reference + QStringLiteral("/T_%1.bmp").arg(number, 3, 10, QChar('0')));
     };
@@ -143,7 +143,7 @@ KillCase GrabCase(const QString &folder)
     const QString saves = folder + "/saves";
     QDir().mkpath(saves);
     c.arguments = job(saves, {"/n=1"});
-    c.environment = ProgramJob::Environment(folder + "/config");
+    c.environment = KestrinEnvironment(folder + "/config");
     c.target = saves + "/T_001.bmp";
     c.old = grab(Grabs);
     return c;

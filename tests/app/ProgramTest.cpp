@@ -1,41 +1,25 @@
 // Runs the built program as a user would, on the offscreen platform.
+#include "KestrinRun.h"
 #include "framework/ProgramIdentity.h"
 
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace
 {
 
-struct Outcome {
-    bool finished;
-    int exitCode;
-    QString out;
-};
-
-Outcome RunProgram(const QStringList &arguments, int waitMs)
+// Runs kestrin with `arguments` and a settings folder of its own for up to `waitMs`.
+KestrinRun RunProgram(const QStringList &arguments, int waitMs)
 {
-    QProcess program;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
-    program.setProcessEnvironment(environment);
-    program.start(QStringLiteral(KESTRIN_EXECUTABLE), arguments);
-    if (!program.waitForStarted(5000))
-        return {false, -1, QString()};
-    const bool finished = program.waitForFinished(waitMs);
-    if (!finished) {
-        program.kill();
-        program.waitForFinished(5000);
-    }
-    return {finished, program.exitCode(), QString::fromLocal8Bit(program.readAllStandardOutput())};
+    QTemporaryDir config;
+    return RunKestrin(arguments, config.path(), waitMs);
 }
 
 TEST(Program, VersionPrintsTheTitleAndExits)
 {
-    const Outcome o = RunProgram({"--version"}, 10000);
+    const KestrinRun o = RunProgram({"--version"}, 10000);
     ASSERT_TRUE(o.finished);
     EXPECT_EQ(o.exitCode, 0);
     EXPECT_EQ(o.out, ProgramIdentity::Title() + "\n");
@@ -44,16 +28,16 @@ TEST(Program, VersionPrintsTheTitleAndExits)
 
 TEST(Program, HelpListsEverySwitchWithItsKeyAndWhatItDoesUnderUserHeadings)
 {
-    const Outcome o = RunProgram({"--help"}, 10000);
+    const KestrinRun o = RunProgram({"--help"}, 10000);
     ASSERT_TRUE(o.finished);
     EXPECT_EQ(o.exitCode, 0);
-    for (const char *expected : {"  /g ", "  /fs +fs -fs ", "  /o=aWidestring ", "  /n=aInteger ", "  /inpos=x,y ",
-                                 "  /StrPos=aWidestring ", "  /vol=aInteger "})
+    for (const char *expected : {"  /g ", "  /fs +fs -fs ", "  /o=aWidestring ", "  /n=aInteger ",
+                                 "  /inpos=x,y ", "  /StrPos=aWidestring ", "  /vol=aInteger "})
         EXPECT_TRUE(o.out.contains(expected)) << expected;
     // The headings, in this order, each on a line of its own.
     qsizetype last = -1;
-    for (const char *heading :
-         {"Files", "Navigation", "Images", "Inlay", "Sound", "Video", "Intervalometer", "Scripts", "Program"}) {
+    for (const char *heading : {"Files", "Navigation", "Images", "Inlay", "Sound", "Video", "Intervalometer",
+                                "Scripts", "Program"}) {
         const qsizetype at = o.out.indexOf(QStringLiteral("\n%1\n").arg(heading));
         EXPECT_GT(at, last) << heading;
         last = at;
@@ -68,7 +52,8 @@ TEST(Program, HelpListsEverySwitchWithItsKeyAndWhatItDoesUnderUserHeadings)
                 return line;
         return QString();
     };
-    EXPECT_TRUE(lineOf("  /g ").contains(QRegularExpression(" F5 +Save the picture on screen as an image file$")));
+    EXPECT_TRUE(
+        lineOf("  /g ").contains(QRegularExpression(" F5 +Save the picture on screen as an image file$")));
     EXPECT_TRUE(lineOf("  /o=aWidestring ").contains(" Ctrl+O "));
     EXPECT_LT(o.out.indexOf("\nImages\n"), o.out.indexOf("  /g "));
     EXPECT_LT(o.out.indexOf("  /g "), o.out.indexOf("\nInlay\n"));
@@ -101,7 +86,7 @@ TEST(Program, CommandLineRunsAtStartAndQuitClosesTheWindow)
         {{}, false},
     };
     for (const QuitCase &c : cases) {
-        const Outcome o = RunProgram(c.arguments, c.quits ? 20000 : 1500);
+        const KestrinRun o = RunProgram(c.arguments, c.quits ? 20000 : 1500);
         EXPECT_EQ(o.finished, c.quits) << c.arguments.join(' ').toStdString();
         if (c.quits) {
             EXPECT_EQ(o.exitCode, 0) << c.arguments.join(' ').toStdString();

@@ -1,12 +1,11 @@
 // A script given on the command line, run without a display: it drives the program like the
 // switches do, and its messages reach standard output.
+#include "KestrinRun.h"
 #include "support/MediaFacts.h"
 #include "support/TestMedia.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -25,15 +24,10 @@ TEST(ScriptJob, RunsAScriptFileHeadlessAndPrintsItsMessages)
                      .toLocal8Bit());
     script.close();
 
-    QProcess program;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
-    environment.insert("SDL_AUDIODRIVER", "dummy");
-    environment.insert("XDG_CONFIG_HOME", dir.filePath("config"));
-    program.setProcessEnvironment(environment);
-    program.start(QStringLiteral(KESTRIN_EXECUTABLE), {"--script", script.fileName(), "/exec", "/quit"});
-    ASSERT_TRUE(program.waitForFinished(60000));
-    EXPECT_EQ(program.exitCode(), 0);
-    EXPECT_EQ(program.readAllStandardOutput(), "grabbed one.mp4\n");
+    const KestrinRun run =
+        RunKestrin({"--script", script.fileName(), "/exec", "/quit"}, dir.filePath("config"), 60000);
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, "grabbed one.mp4\n");
     EXPECT_EQ(QDir(dir.filePath("grabs")).entryList(QDir::Files).size(), 1);
 }

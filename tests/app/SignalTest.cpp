@@ -1,4 +1,5 @@
 // The program playing a clip with sound, ended by a signal as a user's Ctrl+C or kill would.
+#include "KestrinRun.h"
 #include "framework/IniPreferencesMan.h"
 #include "support/MediaFacts.h"
 #include "support/TestMedia.h"
@@ -120,4 +121,29 @@ TEST(Signals, EndPlaybackKeepingThePreferences)
     }
     ASSERT_GT(peaks[0], 1000);
     EXPECT_NEAR(double(peaks[1]) / peaks[0], 0.6405, 0.01);
+}
+
+// A terminate while the program is still starting (building its window, opening the video) ends
+// it within a few seconds: a signal that came while the window started up used to close it
+// before the event loop ran, and the program then idled on with no window. Before its handlers
+// exist the signal's default action ends it; that is the only way it may end by a signal.
+TEST(Signals, EndTheProgramWhileItStarts)
+{
+    for (const int delayMs : {150, 225, 300, 375, 450, 525, 600, 750, 900}) {
+        SCOPED_TRACE(delayMs);
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        QProcess process;
+        ASSERT_TRUE(StartKestrin(process, {"/o=" + TestMedia::Path(MediaFacts::DvPalType1.file), "+p"},
+                                 folder.filePath("config")));
+        QThread::msleep(delayMs);
+        process.terminate();
+        const KestrinRun run = FinishKestrin(process, 5000);
+        ASSERT_TRUE(run.finished) << "still running 5 s after the terminate";
+        if (run.status == QProcess::CrashExit) {
+            EXPECT_EQ(run.exitCode, SIGTERM) << "ended by another signal";
+        } else {
+            EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        }
+    }
 }

@@ -6,6 +6,8 @@
 #include "SamplePool.h"
 #include "StreamingOutputPin.h"
 
+#include <QLoggingCategory>
+
 #include <algorithm>
 #include <cstring>
 #include <string_view>
@@ -19,9 +21,20 @@ extern "C" {
 namespace
 {
 
+Q_LOGGING_CATEGORY(lcSplitter, "kestrin.graph.splitter")
+
 constexpr AVRational HnsBase{1, 10'000'000};
 // Consecutive read failures after which a damaged file is taken to have ended.
 constexpr int MaxReadFailures = 64;
+
+// MP4 and QuickTime tracks are read from their sample tables alone. A track whose timing table
+// counts samples while its index holds none (a zeroed or cut sample-size table) will never yield a
+// packet; fragmented files, whose tables are empty, count none and are not concerned.
+bool SampleTableBroken(const AVFormatContext &format, const AVStream &stream)
+{
+    return std::string_view(format.iformat->name).starts_with("mov,") && stream.nb_frames > 0 &&
+           avformat_index_get_entries_count(&stream) == 0;
+}
 
 } // namespace
 
@@ -42,6 +55,7 @@ class LavSplitterSource::StreamPin : public StreamingOutputPin
     const AVCodecParameters *CodecParameters() const override { return codec_; }
 
     SamplePool pool;
+    bool silent = false;     // set at load: the file holds no packet for this stream
     bool ended = false;      // reading thread only: end of stream queued
     bool discontinue = true; // reading thread only: the next sample follows a seek
 
@@ -97,6 +111,10 @@ HRESULT LavSplitterSource::Load(const std::string &path, const MediaType *)
         if (count++ > 0)
             name += " " + std::to_string(count);
         pinByStream_[i] = AddPin<StreamPin>(*this, name, type, stream->codecpar);
+        pinByStream_[i]->silent = SampleTableBroken(*format_, *stream);
+        if (pinByStream_[i]->silent)
+            qCWarning(lcSplitter).noquote() << "Stream" << i << "of" << QString::fromStdString(path)
+                                            << "has no readable sample: its sample table is damaged";
         pins_.push_back(pinByStream_[i]);
     }
     if (pins_.empty()) {
@@ -462,6 +480,13 @@ void LavSplitterSource::ReaderMain()
         pin->ended = !pin->IsConnected();
         pin->discontinue = true;
         pin->QueueNewSegment(start_, stopSet_ ? stop_.load() : INT64_MAX, rate_);
+        // A stream without packets ends at once: else its renderer waits for a first sample that
+        // never comes, while the reader blocks on the other streams' full queues, and no pause
+        // settles before its time-out.
+        if (pin->silent && !pin->ended) {
+            pin->ended = true;
+            pin->QueueEndOfStream();
+        }
     }
     AVPacket *packet = av_packet_alloc();
     bool reading = packet && Position(start_) && NextPacket(packet);

@@ -2,6 +2,9 @@
 #include "support/MediaFacts.h"
 #include "support/TestMedia.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 TEST(DamagedMedia, FilesNoFilterCanReadFailWithACodeAndLeaveTheGraphEmpty)
@@ -55,4 +58,35 @@ TEST(DamagedMedia, PlaysCutAndScrambledFilesToACleanEnd)
         EXPECT_LE(pictures, c.maxPictures);
         EXPECT_EQ(rig.graph.Stop(), S_OK);
     }
+}
+
+// An MP4 track whose sample table lists no sample (its 'stsz' entries zeroed) has no packet to
+// deliver: its stream ends at once, so a pause settles on the other stream's first sample instead
+// of waiting for a picture that never comes while the reader blocks on the sound's full queue.
+TEST(DamagedMedia, ATrackWithoutSamplesEndsAtOnceSoAPauseSettles)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile clip(TestMedia::Path(MediaFacts::H264Aac.file));
+    ASSERT_TRUE(clip.open(QIODevice::ReadOnly));
+    QByteArray bytes = clip.readAll();
+    const qsizetype table = bytes.indexOf("stsz"); // the video track's comes first
+    ASSERT_GT(table, 0);
+    bytes.replace(table + 4, 256, QByteArray(256, '\0'));
+    const QString path = dir.filePath("no-video-samples.mp4");
+    QFile damaged(path);
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write(bytes);
+    damaged.close();
+
+    PlaybackRig rig;
+    ASSERT_EQ(rig.Build(path), S_OK);
+    ASSERT_TRUE(rig.video);
+    ASSERT_EQ(rig.audio.size(), 1u);
+    EXPECT_TRUE(SUCCEEDED(rig.graph.Pause()));
+    FILTER_STATE state;
+    EXPECT_EQ(rig.graph.GetState(3000, state), S_OK);
+    EXPECT_EQ(state, State_Paused);
+    EXPECT_EQ(rig.video->Stats().rendered, 0);
+    EXPECT_EQ(rig.graph.Stop(), S_OK);
 }

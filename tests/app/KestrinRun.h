@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+// The built program run as a user's command line runs it: on the offscreen platform, with SDL's
+// dummy sound driver and a settings folder of its own (XDG_CONFIG_HOME), so a test neither reads
+// nor changes the user's preferences. Every wait is bounded; a program still running at the end
+// of its time-out is killed and counted as not finished.
+
+struct KestrinRun {
+    bool finished = false;                             // ended by itself within the time-out
+    QProcess::ExitStatus status = QProcess::CrashExit; // CrashExit: a signal ended it
+    int exitCode = -1;
+    QString out; // standard output
+    QString err; // standard error: the log and the answers of questions asked without a display
+
+    // Ended by itself, not by a signal, with exit code 0.
+    bool Clean() const { return finished && status == QProcess::NormalExit && exitCode == 0; }
+};
+
+// The environment of such a run: offscreen, dummy sound, settings in `configFolder`.
+QProcessEnvironment KestrinEnvironment(const QString &configFolder);
+
+// Starts `program` (the built kestrin unless named) with `arguments`; false when it did not start.
+bool StartKestrin(QProcess &process, const QStringList &arguments, const QString &configFolder,
+                  const QString &program = QStringLiteral(KESTRIN_EXECUTABLE));
+
+// Waits up to `timeoutMs` for the end of a started program, kills it when it is still running,
+// and collects how it ended and what it printed.
+KestrinRun FinishKestrin(QProcess &process, int timeoutMs);
+
+// StartKestrin then FinishKestrin.
+KestrinRun RunKestrin(const QStringList &arguments, const QString &configFolder, int timeoutMs);
