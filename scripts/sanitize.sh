@@ -2,9 +2,10 @@
 # Builds the tests with a sanitizer in a build tree of their own and runs them there.
 #   scripts/sanitize.sh address   AddressSanitizer + UBSan (build-asan): the whole suite
 #   scripts/sanitize.sh thread    ThreadSanitizer (build-tsan): the graph, notifier and navigation tests
-# Any further arguments go to ctest (e.g. -R Notifier). The test media are copied from build/
-# when it has them, else made in the new tree. A finding fails its test with the sanitizer's report
-# in the test's output. Suppressions (scripts/sanitizers/) cover third-party libraries only.
+# Any further arguments go to ctest (e.g. -R Notifier; a -R of yours replaces the thread run's own
+# choice of tests). The test media are copied from build/ when it has them, else made in the new
+# tree. A finding fails its test with the sanitizer's report in the test's output; the script
+# fails when any test did. Suppressions (scripts/sanitizers/) cover third-party libraries only.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 kind=${1:?usage: sanitize.sh address|thread [CTEST_ARGS...]}
@@ -36,9 +37,19 @@ if [ "$kind" = address ]; then
   ctest --output-on-failure --timeout 1800 -j2 "$@"
 else
   cmake --build . -- -j2 tests_platform_graph tests_media_functions
-  export TSAN_OPTIONS=suppressions=$supp/tsan.supp:halt_on_error=1:second_deadlock_stack=1
-  # The graph's tests, then the notifiers' and the navigation's of the media subsystem.
-  ctest --output-on-failure --timeout 1800 -j2 -L '^tests_platform_graph$' "$@"
+  # Qt, FFmpeg and SDL are not instrumented: their own locks are invisible, so the allocations they
+  # make on one thread and free on another (QImage's conversion threads) would be reported as races.
+  # ignore_noninstrumented_modules keeps the checks to our code. The tests run here start helper
+  # programs with tests/support/RunProgram, never QProcess, whose vfork-style child corrupts the
+  # sanitizer's state.
+  export TSAN_OPTIONS=suppressions=$supp/tsan.supp:halt_on_error=1:second_deadlock_stack=1:ignore_noninstrumented_modules=1
+  # The graph's tests, then the notifiers' (the streaming thread against the UI thread's setters
+  # included) and the navigation's (the picture cache of steps back included) of the media
+  # subsystem; both run even when the first fails.
+  status=0
+  ctest --output-on-failure --timeout 1800 -j2 -L '^tests_platform_graph$' "$@" || status=1
   ctest --output-on-failure --timeout 1800 -j2 -L '^tests_media_functions$' \
-    -R '^(Notifier|NotifierInAGraph|FramesNotifier|FramesNotifierInAGraph|NavMan|NavManPreciseSeek|GrapheMan|DVMan)\.' "$@"
+    -R '^(Notifier|NotifierThreads|NotifierInAGraph|FramesNotifier|FramesNotifierInAGraph|NavMan|NavManPreciseSeek|StepBack|GrapheMan|DVMan)\.' \
+    "$@" || status=1
+  exit $status
 fi

@@ -3,12 +3,12 @@
 #include "support/FfmpegFrames.h"
 #include "support/MediaFacts.h"
 #include "support/QStringPrinter.h"
+#include "support/RunProgram.h"
 #include "support/TestMedia.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QKeyEvent>
-#include <QProcess>
 #include <QLineEdit>
 #include <QSlider>
 
@@ -208,13 +208,11 @@ std::vector<QImage> FfmpegDvPictures(const QString &path)
     std::vector<QImage> pictures;
     for (qsizetype at = 0; at + 6 < bytes.size();) {
         const qsizetype frameBytes = uint8_t(bytes[at + 3]) & 0x80 ? 144000 : 120000; // 625 or 525 lines
-        QProcess ffmpeg;
-        ffmpeg.start("ffmpeg", {"-v", "error", "-f", "dv", "-i", "-", "-map", "0:v:0", "-frames:v", "1", "-f",
-                                "image2pipe", "-vcodec", "png", "-"});
-        ffmpeg.write(bytes.mid(at, frameBytes));
-        ffmpeg.closeWriteChannel();
-        ffmpeg.waitForFinished(60000);
-        pictures.push_back(QImage::fromData(ffmpeg.readAllStandardOutput(), "PNG"));
+        const QByteArray png = ProgramOutput("ffmpeg",
+                                             {"-v", "error", "-f", "dv", "-i", "-", "-map", "0:v:0",
+                                              "-frames:v", "1", "-f", "image2pipe", "-vcodec", "png", "-"},
+                                             bytes.mid(at, frameBytes));
+        pictures.push_back(QImage::fromData(png, "PNG"));
         at += frameBytes;
     }
     return pictures;

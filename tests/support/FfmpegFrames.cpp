@@ -1,20 +1,20 @@
 #include "FfmpegFrames.h"
 
-#include <QProcess>
+#include "RunProgram.h"
+
+#include <algorithm>
 
 std::vector<QImage> FfmpegFrames(const QString &path, int first, int count, QSize size)
 {
-    QProcess ffmpeg;
-    ffmpeg.start("ffmpeg", {"-v", "error", "-i", path, "-map", "0:v:0", "-vf",
-                            QString("select=between(n\\,%1\\,%2),scale=%3:%4:flags=bicubic")
-                                .arg(first)
-                                .arg(first + count - 1)
-                                .arg(size.width())
-                                .arg(size.height()),
-                            "-vsync", "passthrough", "-frames:v", QString::number(count), "-f", "rawvideo",
-                            "-pix_fmt", "rgb24", "-"});
-    ffmpeg.waitForFinished(60000);
-    const QByteArray bytes = ffmpeg.readAllStandardOutput();
+    const QByteArray bytes =
+        ProgramOutput("ffmpeg", {"-v", "error", "-i", path, "-map", "0:v:0", "-vf",
+                                 QString("select=between(n\\,%1\\,%2),scale=%3:%4:flags=bicubic")
+                                     .arg(first)
+                                     .arg(first + count - 1)
+                                     .arg(size.width())
+                                     .arg(size.height()),
+                                 "-vsync", "passthrough", "-frames:v", QString::number(count), "-f",
+                                 "rawvideo", "-pix_fmt", "rgb24", "-"});
     const qsizetype frameBytes = qsizetype(size.width()) * size.height() * 3;
     std::vector<QImage> frames;
     for (qsizetype at = 0; at + frameBytes <= bytes.size(); at += frameBytes)
@@ -26,23 +26,28 @@ std::vector<QImage> FfmpegFrames(const QString &path, int first, int count, QSiz
 
 bool FfmpegEveryFrame(const QString &path, QSize size, const std::function<void(int, const QImage &)> &take)
 {
-    QProcess ffmpeg;
-    ffmpeg.start("ffmpeg", {"-v", "error", "-i", path, "-map", "0:v:0", "-f", "rawvideo", "-pix_fmt", "bgra",
-                            "-vsync", "passthrough", "-"});
-    const qint64 bytes = qint64(size.width()) * size.height() * 4;
+    // ffmpeg waits while `take` compares each picture, so the run lasts as long as the test's work.
+    constexpr int TakeAllMs = 600'000;
+    const qsizetype bytes = qsizetype(size.width()) * size.height() * 4;
     QByteArray picture;
     int index = 0;
-    while (ffmpeg.state() != QProcess::NotRunning || ffmpeg.bytesAvailable() > 0) {
-        if (ffmpeg.bytesAvailable() == 0 && !ffmpeg.waitForReadyRead(10000))
-            break;
-        picture += ffmpeg.read(bytes - picture.size());
-        if (picture.size() == bytes) {
-            take(index++, QImage(reinterpret_cast<const uchar *>(picture.constData()), size.width(),
-                                 size.height(), QImage::Format_RGB32));
-            picture.clear();
+    const auto collect = [&](QByteArrayView piece) {
+        while (!piece.isEmpty()) {
+            const qsizetype part = std::min(piece.size(), bytes - picture.size());
+            picture.append(piece.first(part));
+            piece = piece.sliced(part);
+            if (picture.size() == bytes) {
+                take(index++, QImage(reinterpret_cast<const uchar *>(picture.constData()), size.width(),
+                                     size.height(), QImage::Format_RGB32));
+                picture.clear();
+            }
         }
-    }
-    return ffmpeg.exitCode() == 0 && index > 0;
+    };
+    const bool ok = RunProgram("ffmpeg",
+                               {"-v", "error", "-i", path, "-map", "0:v:0", "-f", "rawvideo", "-pix_fmt",
+                                "bgra", "-vsync", "passthrough", "-"},
+                               collect, {}, TakeAllMs);
+    return ok && index > 0;
 }
 
 double MeanDifference(const QImage &a, const QImage &b)

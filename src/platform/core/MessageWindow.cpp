@@ -242,12 +242,28 @@ bool MessageWindow::WaitDeliveringSent(const std::function<bool()> &done, int ti
 
 bool MessageWindow::event(QEvent *e)
 {
-    if (e->type() == PostedEventType) {
-        auto *posted = static_cast<PostedEvent *>(e);
-        Dispatch(posted->msg, posted->wParam, posted->lParam);
+    QEvent::Type type;
+    uint32_t msg = 0;
+    WPARAM wParam = 0;
+    LPARAM lParam = 0;
+    {
+        // Our events are made and posted under the registry's mutex on the sender's thread. Qt's
+        // queue orders that before this call, but with a lock of its own that ThreadSanitizer
+        // cannot see (Qt is not instrumented); reading them under the same mutex shows it the order.
+        std::lock_guard lock(TheRegistry().mutex);
+        type = e->type();
+        if (type == PostedEventType) {
+            const auto *posted = static_cast<const PostedEvent *>(e);
+            msg = posted->msg;
+            wParam = posted->wParam;
+            lParam = posted->lParam;
+        }
+    }
+    if (type == PostedEventType) {
+        Dispatch(msg, wParam, lParam);
         return true;
     }
-    if (e->type() == WakeEventType) {
+    if (type == WakeEventType) {
         DeliverSentMessages();
         return true;
     }

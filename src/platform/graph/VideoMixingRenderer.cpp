@@ -37,12 +37,18 @@ class VideoSurface : public QWidget
     const VideoMixingRenderer &renderer_;
 };
 
-struct VideoMixingRenderer::RepaintRelay : QObject {
-    QPointer<VideoSurface> surface;
-};
+namespace
+{
+constexpr uint32_t RepaintMessage = 0x000F;
+} // namespace
 
 VideoMixingRenderer::VideoMixingRenderer()
-    : RendererFilter(ClassId, "Video Mixing Renderer 9"), relay_(std::make_unique<RepaintRelay>())
+    : RendererFilter(ClassId, "Video Mixing Renderer 9"),
+      relay_(std::make_unique<MessageWindow>([this](uint32_t, WPARAM, LPARAM) -> LRESULT {
+          if (surface_)
+              surface_->update();
+          return 0;
+      }))
 {
 }
 
@@ -148,14 +154,7 @@ HRESULT VideoMixingRenderer::OnActive()
 void VideoMixingRenderer::RequestRepaint()
 {
     // Streaming thread: hop to the UI thread, where the surface may be touched.
-    RepaintRelay *relay = relay_.get();
-    QMetaObject::invokeMethod(
-        relay,
-        [relay] {
-            if (relay->surface)
-                relay->surface->update();
-        },
-        Qt::QueuedConnection);
+    MessageWindow::PostMessage(relay_->Handle(), RepaintMessage);
 }
 
 QImage VideoMixingRenderer::ComposedPicture() const
@@ -196,7 +195,6 @@ HRESULT VideoMixingRenderer::SetVideoClippingWindow(QWidget *window)
     window_ = window;
     if (window) {
         surface_ = new VideoSurface(window, *this);
-        relay_->surface = surface_;
         PlaceSurface();
         surface_->show();
     }

@@ -2,6 +2,7 @@
 
 #include "RendererFilter.h"
 #include "VideoMixer.h"
+#include "platform/core/MessageWindow.h"
 
 #include <QImage>
 #include <QPointer>
@@ -87,10 +88,9 @@ class VideoMixingRenderer final : public RendererFilter
     QPointer<QWidget> window_;
     QPointer<VideoSurface> surface_;
     // Lives on the UI thread and is deleted with the renderer, which drops repaint requests
-    // still queued to it; the streaming thread queues them there, never to `this`.
-    struct RepaintRelay;
+    // still queued to it; the streaming thread posts them there, never to `this`.
     RECT destination_{};
     uint32_t aspectMode_ = VMR9ARMode_None;
     int monitor_ = 0;
-    std::unique_ptr<RepaintRelay> relay_;
+    std::unique_ptr<MessageWindow> relay_;
 };

@@ -3,9 +3,9 @@
 #include "platform/graph/AsyncFileSource.h"
 #include "platform/graph/ClassRegistry.h"
 #include "platform/graph/MediaGuids.h"
+#include "support/RunProgram.h"
 #include "support/TestMedia.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -126,11 +126,8 @@ TEST(AviSplitter, SeeksToTheKeyFrameBeforeTheTarget)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath("gop10.avi");
-    QProcess ffmpeg;
-    ffmpeg.start("ffmpeg", {"-v", "error", "-f", "lavfi", "-i", "testsrc=size=64x48:rate=25", "-t", "2",
-                            "-c:v", "mpeg4", "-g", "10", path});
-    ASSERT_TRUE(ffmpeg.waitForFinished(60000));
-    ASSERT_EQ(ffmpeg.exitCode(), 0);
+    ASSERT_TRUE(RunProgram("ffmpeg", {"-v", "error", "-f", "lavfi", "-i", "testsrc=size=64x48:rate=25", "-t",
+                                      "2", "-c:v", "mpeg4", "-g", "10", path}));
 
     const Chain chain = ConnectedPath(path);
     ASSERT_EQ(chain.splitter->PinCount(), 2u);

@@ -1,8 +1,8 @@
 #include "platform/graph/DvDifAudio.h"
+#include "support/RunProgram.h"
 #include "support/TestMedia.h"
 
 #include <QFile>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -19,12 +19,8 @@ QByteArray ReadAll(const QString &path)
 // FFmpeg's decoding of one audio stream of a file as interleaved 16-bit samples.
 std::vector<std::int16_t> FfmpegAudio(const QString &path, int stream)
 {
-    QProcess ffmpeg;
-    ffmpeg.start("ffmpeg",
-                 {"-v", "error", "-i", path, "-map", QString("0:a:%1").arg(stream), "-f", "s16le", "-"});
-    if (!ffmpeg.waitForFinished(60000) || ffmpeg.exitCode() != 0)
-        return {};
-    const QByteArray bytes = ffmpeg.readAllStandardOutput();
+    const QByteArray bytes = ProgramOutput(
+        "ffmpeg", {"-v", "error", "-i", path, "-map", QString("0:a:%1").arg(stream), "-f", "s16le", "-"});
     std::vector<std::int16_t> samples(bytes.size() / 2);
     std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
     return samples;

@@ -4,10 +4,10 @@
 #include "platform/graph/AviSplitter.h"
 #include "platform/graph/ClassRegistry.h"
 #include "platform/graph/MediaGuids.h"
+#include "support/RunProgram.h"
 #include "support/TestMedia.h"
 
 #include <QFile>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -17,11 +17,7 @@ namespace
 {
 QByteArray FfmpegAudio(const QString &path)
 {
-    QProcess ffmpeg;
-    ffmpeg.start("ffmpeg", {"-v", "error", "-i", path, "-map", "0:a:0", "-f", "s16le", "-"});
-    if (!ffmpeg.waitForFinished(60000) || ffmpeg.exitCode() != 0)
-        return {};
-    return ffmpeg.readAllStandardOutput();
+    return ProgramOutput("ffmpeg", {"-v", "error", "-i", path, "-map", "0:a:0", "-f", "s16le", "-"});
 }
 } // namespace
 

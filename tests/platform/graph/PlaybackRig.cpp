@@ -1,8 +1,8 @@
 #include "PlaybackRig.h"
 
 #include "platform/graph/GraphEvents.h"
+#include "support/RunProgram.h"
 
-#include <QProcess>
 #include <QStringList>
 
 HRESULT PlaybackRig::Build(const QString &path)
@@ -51,11 +51,8 @@ namespace
 
 QStringList Probe(const QStringList &arguments)
 {
-    QProcess ffprobe;
-    ffprobe.start("ffprobe", QStringList{"-v", "error"} + arguments);
-    if (!ffprobe.waitForFinished(60000) || ffprobe.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(ffprobe.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    const QByteArray output = ProgramOutput("ffprobe", QStringList{"-v", "error"} + arguments);
+    return QString::fromUtf8(output).split('\n', Qt::SkipEmptyParts);
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 #include "PlaybackRig.h"
 #include "support/MediaFacts.h"
+#include "support/RunProgram.h"
 #include "support/TestMedia.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -52,12 +52,11 @@ TEST(LongProgramStream, PlaysFromItsFirstPicture)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString clip = dir.filePath("long.mpg");
-    QProcess ffmpeg;
-    ffmpeg.start("ffmpeg",
-                 {"-v", "error", "-nostdin", "-f", "lavfi", "-i", "testsrc2=size=720x576:rate=25:duration=10",
-                  "-c:v", "mpeg2video", "-b:v", "8M", "-g", "12", "-bf", "2", "-f", "vob", clip});
-    ASSERT_TRUE(ffmpeg.waitForFinished(120000));
-    ASSERT_EQ(ffmpeg.exitCode(), 0);
+    ASSERT_TRUE(RunProgram("ffmpeg",
+                           {"-v", "error", "-nostdin", "-f", "lavfi", "-i",
+                            "testsrc2=size=720x576:rate=25:duration=10", "-c:v", "mpeg2video", "-b:v", "8M",
+                            "-g", "12", "-bf", "2", "-f", "vob", clip},
+                           {}, {}, 120000));
 
     PlaybackRig rig;
     ASSERT_EQ(rig.Build(clip), S_OK);

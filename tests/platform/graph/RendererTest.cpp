@@ -2,11 +2,11 @@
 #include "platform/graph/Graph.h"
 #include "platform/graph/GraphEvents.h"
 #include "platform/graph/VideoMixingRenderer.h"
+#include "support/RunProgram.h"
 #include "support/TestMedia.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QWidget>
 
 #include "support/ProcessEvents.h"
@@ -69,11 +69,8 @@ struct RendererRig {
 // Frame `index` of a clip as FFmpeg decodes it, in 32-bit BGRA rows from the top.
 QByteArray FfmpegFrame(const QString &path, int index)
 {
-    QProcess ffmpeg;
-    ffmpeg.start("ffmpeg", {"-v", "error", "-i", path, "-vf", QString("select=eq(n\\,%1)").arg(index),
-                            "-frames:v", "1", "-f", "rawvideo", "-pix_fmt", "bgra", "-"});
-    ffmpeg.waitForFinished(60000);
-    return ffmpeg.readAllStandardOutput();
+    return ProgramOutput("ffmpeg", {"-v", "error", "-i", path, "-vf", QString("select=eq(n\\,%1)").arg(index),
+                                    "-frames:v", "1", "-f", "rawvideo", "-pix_fmt", "bgra", "-"});
 }
 
 QImage ImageOfDib(const std::vector<uint8_t> &dib)
