@@ -3,6 +3,7 @@
 #include "KestrinRun.h"
 #include "support/FfmpegFrames.h"
 #include "support/MediaFacts.h"
+#include "support/TestFiles.h"
 #include "support/TestMedia.h"
 
 #include <QDir>
@@ -88,9 +89,8 @@ TEST(CommandLineJob, JpegGrabsCarryTheQuality)
         ASSERT_TRUE(RunJob({"/o=" + TestMedia::Path(MediaFacts::H264Aac.file), "/savfold=" + out, "/root=J",
                             "/an", "/n=1", "/ej", QString("/qual=%1").arg(quality), "/g", "/quit"},
                            dir.filePath("config")));
-        QFile file(out + "J_001.jpg");
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << quality;
-        const QByteArray jpeg = file.readAll();
+        const QByteArray jpeg = ReadBytes(out + "J_001.jpg");
+        ASSERT_FALSE(jpeg.isEmpty()) << quality;
         EXPECT_FALSE(QImage::fromData(jpeg, "JPEG").isNull());
         const int scale = quality < 50 ? 5000 / quality : 200 - 2 * quality;
         EXPECT_EQ(FirstLuminanceQuantiser(jpeg), std::clamp((16 * scale + 50) / 100, 1, 255)) << quality;
@@ -121,18 +121,13 @@ TEST(CommandLineJob, AVideoStreamThatCannotDecodeEndsTheJobPromptly)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    QFile good(TestMedia::Path(MediaFacts::H264Aac.file));
-    ASSERT_TRUE(good.open(QIODevice::ReadOnly));
-    QByteArray bytes = good.readAll();
+    QByteArray bytes = ReadBytes(TestMedia::Path(MediaFacts::H264Aac.file));
     const qsizetype box = bytes.indexOf("avcC");
     ASSERT_GT(box, 4);
     const int boxSize = qFromBigEndian<quint32>(bytes.constData() + box - 4);
     bytes.replace(box + 4, boxSize - 8, QByteArray(boxSize - 8, '\0'));
     const QString damaged = dir.filePath("no-setup.mp4");
-    QFile out(damaged);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(bytes);
-    out.close();
+    WriteBytes(damaged, bytes);
 
     QElapsedTimer timer;
     timer.start();

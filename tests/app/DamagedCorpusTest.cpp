@@ -7,6 +7,7 @@
 // Leaks cannot be seen here: run this test under scripts/sanitize.sh address for them.
 #include "KestrinRun.h"
 #include "support/MediaFacts.h"
+#include "support/TestFiles.h"
 #include "support/TestMedia.h"
 
 #include <QDir>
@@ -222,15 +223,12 @@ const std::vector<Case> &Corpus()
 // Writes each case's file into `folder`; its path by case name.
 QString WriteCase(const Case &c, const QDir &folder)
 {
-    QFile source(c.source);
-    EXPECT_TRUE(source.open(QIODevice::ReadOnly)) << c.source.toStdString();
-    QByteArray bytes = source.readAll();
+    QByteArray bytes = ReadBytes(c.source);
+    EXPECT_FALSE(bytes.isEmpty()) << c.source.toStdString();
     if (c.damage)
         c.damage(bytes);
     const QString path = folder.filePath(c.name);
-    QFile out(path);
-    EXPECT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(bytes);
+    WriteBytes(path, bytes);
     return path;
 }
 

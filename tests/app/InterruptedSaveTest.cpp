@@ -5,6 +5,7 @@
 #include "SavingWriters.h"
 #include "support/MediaFacts.h"
 #include "support/ReadOnlyFolder.h"
+#include "support/TestFiles.h"
 #include "support/TestMedia.h"
 
 #include <QDir>
@@ -26,19 +27,6 @@
 
 namespace
 {
-
-QByteArray ReadBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
 
 // Whether descriptor `fd` of process `pid` was opened for writing (its flags in /proc).
 bool OpenForWriting(qint64 pid, const char *fd)

@@ -1,4 +1,5 @@
 #include "framework/IniPreferencesMan.h"
+#include "support/TestFiles.h"
 
 #include <QFile>
 #include <QLocale>
@@ -8,19 +9,6 @@
 
 namespace
 {
-
-QByteArray ReadBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void WriteBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 QByteArray Utf16LeWithBom(const QString &text)
 {

@@ -1,4 +1,5 @@
 #include "grab/SnapshotWriter.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -44,12 +45,6 @@ JpegFacts ReadJpeg(const QByteArray &bytes)
     return f;
 }
 
-QByteArray ReadAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 } // namespace
 
 TEST(SnapshotWriter, BmpIs24BitUncompressedAndDecodesToThePicture)
@@ -58,7 +53,7 @@ TEST(SnapshotWriter, BmpIs24BitUncompressedAndDecodesToThePicture)
     QTemporaryDir dir;
     const QString path = dir.filePath("T_001.bmp");
     ASSERT_TRUE(SnapshotWriter::Write(picture, path, SnapshotWriter::Format::Bmp, 50).ok);
-    const QByteArray bytes = ReadAll(path);
+    const QByteArray bytes = ReadBytes(path);
     ASSERT_EQ(bytes.size(), 54 + 16 * 3);
     EXPECT_TRUE(bytes.startsWith("BM"));
     EXPECT_EQ(uint8_t(bytes[28]), 24);
@@ -75,7 +70,7 @@ TEST(SnapshotWriter, JpegIsBaselineWithTheQualityAskedForByItsLowByte)
         QTemporaryDir dir;
         const QString path = dir.filePath("T.jpg");
         ASSERT_TRUE(SnapshotWriter::Write(picture, path, SnapshotWriter::Format::Jpeg, quality).ok);
-        const JpegFacts facts = ReadJpeg(ReadAll(path));
+        const JpegFacts facts = ReadJpeg(ReadBytes(path));
         EXPECT_EQ(facts.width, 64);
         EXPECT_EQ(facts.height, 48);
         EXPECT_EQ(facts.components, 3);
@@ -102,9 +97,9 @@ TEST(SnapshotWriter, AFailedWriteLeavesTheExistingFileWhole)
     QTemporaryDir dir;
     const QString path = dir.filePath("T_001.bmp");
     ASSERT_TRUE(SnapshotWriter::Write(Pattern(8, 8), path, SnapshotWriter::Format::Bmp, 0).ok);
-    const QByteArray before = ReadAll(path);
+    const QByteArray before = ReadBytes(path);
     // A null picture cannot be encoded: the old file must survive untouched.
     EXPECT_FALSE(SnapshotWriter::Write(QImage(), path, SnapshotWriter::Format::Jpeg, 75).ok);
-    EXPECT_EQ(ReadAll(path), before);
+    EXPECT_EQ(ReadBytes(path), before);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"T_001.bmp"}) << "no temporary file left";
 }

@@ -1,6 +1,7 @@
 #include "FfProbe.h"
-#include "support/QStringPrinter.h"
 #include "support/MediaFacts.h"
+#include "support/QStringPrinter.h"
+#include "support/TestFiles.h"
 #include "support/TestMedia.h"
 
 #include <QFile>
@@ -12,12 +13,6 @@ using namespace MediaFacts;
 
 namespace
 {
-
-QByteArray ReadAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 int VideoPackets(const FfProbe &probe)
 {
@@ -52,8 +47,8 @@ TEST(Damaged, TruncatedMp4WithItsIndexFirstPromisesMoreThanItHolds)
 TEST(Damaged, ProgramStreamWithNoiseInTheMiddleLosesPicturesAndFailsToDecode)
 {
     const QString path = TestMedia::Path(GarbageMiddleMpg);
-    const QByteArray damaged = ReadAll(path);
-    const QByteArray intact = ReadAll(TestMedia::Path(Mpeg2Ps.file));
+    const QByteArray damaged = ReadBytes(path);
+    const QByteArray intact = ReadBytes(TestMedia::Path(Mpeg2Ps.file));
     ASSERT_EQ(damaged.size(), intact.size());
     const qint64 middle = intact.size() / 2;
     EXPECT_EQ(damaged.left(middle), intact.left(middle));
@@ -72,8 +67,8 @@ TEST(Damaged, ProgramStreamWithNoiseInTheMiddleLosesPicturesAndFailsToDecode)
 
 TEST(Damaged, TruncatedDvEndsInAPartialFrame)
 {
-    const QByteArray truncated = ReadAll(TestMedia::Path(TruncatedDv));
-    const QByteArray intact = ReadAll(TestMedia::Path(DvPal.file));
+    const QByteArray truncated = ReadBytes(TestMedia::Path(TruncatedDv));
+    const QByteArray intact = ReadBytes(TestMedia::Path(DvPal.file));
     const qint64 whole = TruncatedDvWholeFrames * qint64(DvFrameBytes625);
     ASSERT_EQ(truncated.size(), whole + qint64(TruncatedDvPartialBytes));
     EXPECT_NE(truncated.size() % qint64(DvFrameBytes625), 0);

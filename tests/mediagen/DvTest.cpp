@@ -1,7 +1,8 @@
 #include "DifFrame.h"
 #include "FfProbe.h"
-#include "support/QStringPrinter.h"
 #include "support/MediaFacts.h"
+#include "support/QStringPrinter.h"
+#include "support/TestFiles.h"
 #include "support/TestMedia.h"
 
 #include <QDir>
@@ -158,12 +159,6 @@ struct Type1Avi {
 
 const Type1Avi Type1Clips[] = {{DvPalType1, DvPal, DvFrameBytes625}, {DvNtscType1, DvNtsc, DvFrameBytes525}};
 
-QByteArray ReadAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 quint32 PackPayload(const std::optional<DifFrame::Pack> &pack)
 {
     return pack ? (*pack)[1] | (*pack)[2] << 8 | (*pack)[3] << 16 | quint32((*pack)[4]) << 24 : 0;
@@ -173,8 +168,8 @@ TEST(Type1Avi, OneInterleavedStreamWithDvInfoAndAnIndexOfEveryFrame)
 {
     for (const Type1Avi &t : Type1Clips) {
         SCOPED_TRACE(t.avi.file);
-        const RiffBytes riff(ReadAll(TestMedia::Path(t.avi.file)));
-        const QByteArray raw = ReadAll(TestMedia::Path(t.raw.file));
+        const RiffBytes riff(ReadBytes(TestMedia::Path(t.avi.file)));
+        const QByteArray raw = ReadBytes(TestMedia::Path(t.raw.file));
         const DifFrame firstFrame(raw.left(t.frameBytes));
         const quint32 frames = t.raw.video->frames;
         ASSERT_EQ(riff.FourCC(0), "RIFF");
@@ -254,7 +249,7 @@ TEST(Type1Avi, WriterRefusesWhatIsNotWholeDvAndWritesNothing)
     QTemporaryDir dir;
     QFile partial(dir.filePath("partial.dv"));
     ASSERT_TRUE(partial.open(QIODevice::WriteOnly));
-    partial.write(ReadAll(TestMedia::Path(DvPal.file)).left(DvFrameBytes625 - 1));
+    partial.write(ReadBytes(TestMedia::Path(DvPal.file)).left(DvFrameBytes625 - 1));
     partial.close();
     for (const QString &in : {TestMedia::Path(EmptyMp4), TestMedia::Path(ToneWav.file), partial.fileName(),
                               dir.filePath("missing.dv")}) {

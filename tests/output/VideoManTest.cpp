@@ -8,6 +8,7 @@
 #include "platform/graph/VideoMixingRenderer.h"
 #include "support/MediaFacts.h"
 #include "support/QStringPrinter.h"
+#include "support/TestFiles.h"
 #include "support/TestMedia.h"
 
 #include <QCoreApplication>
@@ -239,15 +240,10 @@ TEST(VideoMan, NoVideoPanel)
 TEST(VideoMan, UndecodableStreamShowsTheBadVideoPanel)
 {
     QTemporaryDir dir;
-    QFile clip(TestMedia::Path(MediaFacts::DvPalType2.file));
-    ASSERT_TRUE(clip.open(QIODevice::ReadOnly));
-    QByteArray bytes = clip.readAll();
+    QByteArray bytes = ReadBytes(TestMedia::Path(MediaFacts::DvPalType2.file));
     bytes.replace("dvsd", "QQQQ").replace("DVSD", "QQQQ"); // a codec nobody knows
     const QString path = dir.filePath("unknown.avi");
-    QFile unknown(path);
-    ASSERT_TRUE(unknown.open(QIODevice::WriteOnly));
-    unknown.write(bytes);
-    unknown.close();
+    WriteBytes(path, bytes);
 
     Viewer viewer;
     EXPECT_FALSE(viewer.Open(path));

@@ -1,5 +1,6 @@
 #include "PlaybackRig.h"
 #include "support/MediaFacts.h"
+#include "support/TestFiles.h"
 #include "support/TestMedia.h"
 
 #include <QFile>
@@ -67,17 +68,12 @@ TEST(DamagedMedia, ATrackWithoutSamplesEndsAtOnceSoAPauseSettles)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    QFile clip(TestMedia::Path(MediaFacts::H264Aac.file));
-    ASSERT_TRUE(clip.open(QIODevice::ReadOnly));
-    QByteArray bytes = clip.readAll();
+    QByteArray bytes = ReadBytes(TestMedia::Path(MediaFacts::H264Aac.file));
     const qsizetype table = bytes.indexOf("stsz"); // the video track's comes first
     ASSERT_GT(table, 0);
     bytes.replace(table + 4, 256, QByteArray(256, '\0'));
     const QString path = dir.filePath("no-video-samples.mp4");
-    QFile damaged(path);
-    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
-    damaged.write(bytes);
-    damaged.close();
+    WriteBytes(path, bytes);
 
     PlaybackRig rig;
     ASSERT_EQ(rig.Build(path), S_OK);

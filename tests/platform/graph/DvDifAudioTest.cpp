@@ -1,5 +1,6 @@
 #include "platform/graph/DvDifAudio.h"
 #include "support/RunProgram.h"
+#include "support/TestFiles.h"
 #include "support/TestMedia.h"
 
 #include <QFile>
@@ -10,11 +11,6 @@
 
 namespace
 {
-QByteArray ReadAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // FFmpeg's decoding of one audio stream of a file as interleaved 16-bit samples.
 std::vector<std::int16_t> FfmpegAudio(const QString &path, int stream)
@@ -70,7 +66,7 @@ TEST(DvDifAudio, MatchesFfmpegSampleForSample)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.path.toStdString() + " pair " + std::to_string(c.pair));
-        const QByteArray file = ReadAll(c.path);
+        const QByteArray file = ReadBytes(c.path);
         ASSERT_FALSE(file.isEmpty());
         DvDifAudio::Format format;
         const std::vector<std::int16_t> ours = OurAudio(file, c.pair, c.frames, format);
@@ -110,7 +106,7 @@ TEST(DvDifAudio, RefusesShortOrPacklessFrames)
     frame[3] = 0xbf;
     EXPECT_FALSE(DvDifAudio::ReadFormat(frame.data(), frame.size()));
     EXPECT_TRUE(DvDifAudio::Decode(frame.data(), frame.size()).empty());
-    const QByteArray file = ReadAll(TestMedia::Path("dv_pal_16x9.dv"));
+    const QByteArray file = ReadBytes(TestMedia::Path("dv_pal_16x9.dv"));
     ASSERT_GE(file.size(), static_cast<qsizetype>(DvDifAudio::FrameBytes625));
     const auto *bytes = reinterpret_cast<const std::uint8_t *>(file.constData());
     EXPECT_TRUE(DvDifAudio::ReadFormat(bytes, DvDifAudio::FrameBytes625));

@@ -2,6 +2,7 @@
 #include "platform/registry/RegFileWriter.h"
 #include "platform/registry/RegistryKey.h"
 #include "support/ReadOnlyFolder.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,19 +24,6 @@ namespace
 {
 
 const QString kProgramKey = QStringLiteral("Software\\Marvo Tessaly\\Kestrin");
-
-QByteArray ReadBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 class RegistryStoreTest : public ::testing::Test
 {
