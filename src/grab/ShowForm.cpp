@@ -688,7 +688,7 @@ void TShowForm::ShowNextImageName()
     SetTextColor(ImageLab, QFileInfo::exists(nextImagePath_) ? ExistingNameColor : NewNameColor);
 }
 
-bool TShowForm::Capture()
+void TShowForm::Capture()
 {
     if (source_)
         source_->WaitForFreshFrame();
@@ -696,14 +696,12 @@ bool TShowForm::Capture()
     capturedFrame_ = QImage();
     if (!videoStream_ || !source_) {
         RebuildNextImageName();
-        return false;
+        return;
     }
     QImage frame;
     RebuildNextImageNameAt(GrabPictureAndTime(frame));
-    if (frame.isNull())
-        return false;
-    GrabFrame(frame, source_->DisplayAspect(), source_->PositionText());
-    return true;
+    if (!frame.isNull())
+        GrabFrame(frame, source_->DisplayAspect(), source_->PositionText());
 }
 
 // While playing, the next picture may come between copying the picture and reading its time:
@@ -822,8 +820,6 @@ QString TShowForm::NoPictureText()
 
 bool TShowForm::WriteSnapshot()
 {
-    if (snapshot_.isNull())
-        return false;
     const auto format = ImageName::IsJpeg(a_.iaImageExtension->Value()) ? SnapshotWriter::Format::Jpeg
                                                                         : SnapshotWriter::Format::Bmp;
     const SnapshotWriter::Result result =

@@ -136,9 +136,9 @@ class TShowForm : public QMainWindow
     const QImage &CapturedFrame() const { return capturedFrame_; }
     bool SnapshotSaved() const { return snapshotSaved_; }
 
-    // Renames, takes the picture from the grab source and shows it (GrabFrame). False, with no
-    // captured frame, when the renderer has no picture to give.
-    bool Capture();
+    // Renames, takes the picture from the grab source and shows it (GrabFrame); leaves no captured
+    // frame when the renderer has no picture to give.
+    void Capture();
     // The grab after the picture is taken: `native` is deinterlaced when that option is on and
     // kept as the captured frame, stretched to `displayAspect` into the snapshot, and shown in
     // the thumbnail panel with `positionText`; that panel becomes the active one.
@@ -150,7 +150,7 @@ class TShowForm : public QMainWindow
     // What a user is told when there is no picture to save.
     static QString NoPictureText();
     // Writes the snapshot as BMP or JPEG; on success marks it saved and advances the number.
-    // A failure shows the reason and changes nothing. False also when nothing was grabbed yet.
+    // A failure shows the reason and changes nothing.
     bool WriteSnapshot();
     // A left press on the video with a video open and the inlay sliders hidden: grabs or copies.
     void ClickOnVideo();
