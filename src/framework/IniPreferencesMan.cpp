@@ -20,15 +20,22 @@ bool IsHeader(const QString &line)
     return line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'));
 }
 
+// The file's own byte order mark is taken off here; a second one is text and is kept (the
+// decoders would otherwise drop it too, and each rewrite would lose one more).
+QString Decode(QStringDecoder::Encoding encoding, const QByteArray &bytes)
+{
+    return QStringDecoder(encoding, QStringDecoder::Flag::ConvertInitialBom)(bytes);
+}
+
 QString DecodeText(const QByteArray &bytes)
 {
     if (bytes.startsWith("\xFF\xFE"))
-        return QStringDecoder(QStringDecoder::Utf16LE)(bytes.mid(2));
+        return Decode(QStringDecoder::Utf16LE, bytes.mid(2));
     if (bytes.startsWith("\xFE\xFF"))
-        return QStringDecoder(QStringDecoder::Utf16BE)(bytes.mid(2));
+        return Decode(QStringDecoder::Utf16BE, bytes.mid(2));
     if (bytes.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(bytes.mid(3));
-    QStringDecoder utf8(QStringDecoder::Utf8);
+        return Decode(QStringDecoder::Utf8, bytes.mid(3));
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
     QString text = utf8(bytes);
     return utf8.hasError() ? QString::fromLatin1(bytes) : text;
 }

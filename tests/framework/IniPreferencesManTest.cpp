@@ -129,3 +129,17 @@ TEST(IniDecoding, ByteOrderMarksAndLineEnds)
     EXPECT_EQ(TIniPreferencesMan::DecodeLines(text.toUtf8()), expected);
     EXPECT_EQ(TIniPreferencesMan::DecodeLines(text.toLatin1()), expected) << "8-bit text without a mark";
 }
+
+TEST_F(IniPreferences, AMarkAfterTheFilesOwnIsTextAndSurvivesARewrite)
+{
+    const QString name = QString(QChar(0xFEFF)) + "Key=1";
+    for (const QByteArray &bytes : {Utf16LeWithBom(name), QByteArray("\xEF\xBB\xBF") + name.toUtf8()}) {
+        WriteBytes(Path(), bytes);
+        {
+            TIniPreferencesMan ini(Path());
+            EXPECT_EQ(ini.Lines(), QStringList{name});
+            ini.WriteString("Other", "2");
+        }
+        EXPECT_EQ(TIniPreferencesMan(Path()).Lines().first(), name);
+    }
+}
