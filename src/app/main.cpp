@@ -6,6 +6,7 @@
 #include "grab/ShowForm.h"
 #include "platform/core/Logging.h"
 #include "platform/core/TerminationSignals.h"
+#include "platform/graph/StreamThread.h"
 
 #include <QApplication>
 #include <QTextStream>
@@ -120,6 +121,27 @@ void KeepPictureMemory()
     mallopt(M_TRIM_THRESHOLD, 256 << 20);
 }
 
+// Ctrl+C and kill close the window as its close box does, so the preferences are kept. The
+// handlers come before the window: a signal while it is being built waits in their pipe instead
+// of killing the program half-way through its start. The window's start-up processes events
+// before the event loop runs, and Qt quits on the last window closing only from a running loop:
+// a window closed that early ends the program here.
+int RunWindow(QApplication &app, const QString &startScript)
+{
+    TShowForm *window = nullptr;
+    bool closed = false;
+    const TerminationSignals termination(
+        [&window, &closed] { closed = (window && window->close()) || closed; });
+    // The switch runs the command line at the application's first activation.
+    TShowForm form(ProgramFolder());
+    form.StartScript = startScript;
+    window = &form;
+    form.show();
+    const int code = closed ? EXIT_SUCCESS : app.exec();
+    window = nullptr; // the window's teardown may run events: a late signal finds nothing to close
+    return code;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -150,21 +172,5 @@ int main(int argc, char *argv[])
         files && !files->isEmpty() && TSingleInstance::HandOver(*files))
         return EXIT_SUCCESS;
 
-    // Ctrl+C and kill close the window as its close box does, so the preferences are kept. The
-    // handlers come before the window: a signal while it is being built waits in their pipe
-    // instead of killing the program half-way through its start. The window's start-up processes
-    // events before the event loop runs, and Qt quits on the last window closing only from a
-    // running loop: a window closed that early ends the program here.
-    TShowForm *window = nullptr;
-    bool closed = false;
-    const TerminationSignals termination(
-        [&window, &closed] { closed = (window && window->close()) || closed; });
-    // The switch runs the command line at the application's first activation.
-    TShowForm form(ProgramFolder());
-    form.StartScript = OptionValue(argc, argv, ProgramOptions::Script);
-    window = &form;
-    form.show();
-    const int code = closed ? EXIT_SUCCESS : app.exec();
-    window = nullptr; // the window's teardown may run events: a late signal finds nothing to close
-    return code;
+    return StreamThread::EndProgram(RunWindow(app, OptionValue(argc, argv, ProgramOptions::Script)));
 }

@@ -225,7 +225,9 @@ HRESULT AviSplitter::OnInactive()
 void AviSplitter::StartReader()
 {
     stopReading_ = false;
-    thread_ = std::thread([this] { ReaderMain(); });
+    if (Stuck()) // the old reader may still come back: never two at once
+        return;
+    thread_.Start([this] { ReaderMain(); });
 }
 
 void AviSplitter::StopReader(bool flush)
@@ -239,8 +241,7 @@ void AviSplitter::StopReader(bool flush)
                 track.pin->StopStreaming();
         }
     }
-    if (thread_.joinable())
-        thread_.join();
+    thread_.Join(*this, "the reading thread");
     if (flush) {
         for (Track &track : tracks_) {
             if (track.pin && track.pin->IsConnected())
@@ -297,7 +298,7 @@ HRESULT AviSplitter::SetPositions(REFERENCE_TIME *current, uint32_t currentFlags
         stop && (stopFlags & AM_SEEKING_PositioningBitsMask) == AM_SEEKING_AbsolutePositioning;
     if (!moveStart && !moveStop)
         return S_OK;
-    const bool streaming = thread_.joinable();
+    const bool streaming = thread_.Running();
     if (streaming)
         StopReader(true);
     if (moveStart)

@@ -4,9 +4,9 @@
 #include "Filter.h"
 #include "InputPin.h"
 #include "MediaSeeking.h"
+#include "StreamThread.h"
 
 #include <atomic>
-#include <thread>
 #include <vector>
 
 class AsyncReader;
@@ -71,6 +71,6 @@ class AviSplitter : public Filter, public MediaSeeking
     REFERENCE_TIME duration_ = 0;
     REFERENCE_TIME start_ = 0;
     REFERENCE_TIME stop_ = 0;
-    std::thread thread_;
     std::atomic<bool> stopReading_{false};
+    StreamThread thread_; // last: ends before the members it uses
 };

@@ -1,7 +1,7 @@
 #include "DecoderFilter.h"
 
 #include "CodecMediaType.h"
-#include "platform/core/MessageWindow.h"
+#include "StreamThread.h"
 
 #include <QLoggingCategory>
 
@@ -145,9 +145,11 @@ HRESULT DecoderFilter::OnActive()
 HRESULT DecoderFilter::OnInactive()
 {
     // The streaming thread may be inside the codec, or blocked sending a message to a window of
-    // this thread further down; wait for it while delivering such messages.
+    // this thread further down; wait for it while delivering such messages. A codec that never
+    // returns is left to it, open.
     std::unique_lock lock(streamMutex_, std::defer_lock);
-    MessageWindow::WaitDeliveringSent([&] { return lock.try_lock(); }, -1);
+    if (!StreamThread::WaitWithinLimit([&] { return lock.try_lock(); }, *this, "the decoding thread"))
+        return S_OK;
     CloseCodec();
     ResetConversion();
     return S_OK;

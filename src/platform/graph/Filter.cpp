@@ -1,8 +1,18 @@
 #include "Filter.h"
 
 #include "Graph.h"
+#include "GraphLog.h"
 
 #include <chrono>
+
+namespace
+{
+
+std::atomic<int> stuckFilters{0};
+
+} // namespace
+
+Q_LOGGING_CATEGORY(lcGraph, "kestrin.graph")
 
 Filter::Filter(const Guid &classId, std::string name) : classId_(classId), name_(std::move(name)) {}
 
@@ -47,6 +57,8 @@ HRESULT Filter::Pause()
     const FILTER_STATE old = State();
     if (old == State_Paused)
         return S_OK;
+    if (stuck_) // its old thread may come back at any time: it must not meet a new one
+        return E_UNEXPECTED;
     // The state changes first so streaming threads started by OnActive() see a paused filter.
     {
         auto lock = StateLock();
@@ -127,8 +139,24 @@ void Filter::JoinGraph(Graph *graph, const std::string &name)
 
 void Filter::NotifyEvent(int32_t code, intptr_t param1, intptr_t param2)
 {
-    if (graph_)
-        graph_->NotifyEvent(*this, code, param1, param2);
+    if (Graph *graph = graph_)
+        graph->NotifyEvent(*this, code, param1, param2);
+}
+
+void Filter::MarkStuck(const char *what, int limitMs)
+{
+    qCCritical(lcGraph).noquote() << QStringLiteral("Filter \"%1\": %2 did not end within %3 ms of being "
+                                                    "stopped; it is left running and the filter is "
+                                                    "kept until the program ends")
+                                         .arg(QString::fromStdString(name_), QString::fromUtf8(what))
+                                         .arg(limitMs);
+    if (!stuck_.exchange(true))
+        ++stuckFilters;
+}
+
+int Filter::StuckCount()
+{
+    return stuckFilters;
 }
 
 void Filter::StateChanged()

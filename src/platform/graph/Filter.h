@@ -3,6 +3,7 @@
 #include "Pin.h"
 #include "ReferenceClock.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -66,6 +67,15 @@ class Filter
     // Any thread: passes an event (EC_COMPLETE...) to the graph, if any.
     void NotifyEvent(int32_t code, intptr_t param1 = 0, intptr_t param2 = 0);
 
+    // A thread of this filter did not end within the stop's limit and was left running (see
+    // StreamThread): the filter, and the filters it is connected to, must outlive it.
+    bool Stuck() const { return stuck_; }
+    // Logs why and marks the filter stuck.
+    void MarkStuck(const char *what, int limitMs);
+    // Filters of this process left with a running thread: the program ends without running
+    // destructors the thread could still depend on.
+    static int StuckCount();
+
   protected:
     template <class P, class... Args> P *AddPin(Args &&...args)
     {
@@ -95,7 +105,8 @@ class Filter
     const Guid classId_;
     std::string name_;
     std::vector<std::unique_ptr<Pin>> pins_;
-    Graph *graph_ = nullptr;
+    std::atomic<Graph *> graph_ = nullptr; // read by streaming threads, even stuck ones
+    std::atomic<bool> stuck_ = false;
 
     mutable std::mutex stateMutex_;
     std::condition_variable_any stateSignal_;

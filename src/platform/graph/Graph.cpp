@@ -27,6 +27,14 @@ std::shared_ptr<ReferenceClock> SystemClock()
     return clock;
 }
 
+// Filters removed from a graph in which a thread was left running, connected as they were: never
+// destroyed, since the thread may return into any of them at any time.
+void KeepForStuckThreads(const FilterPtr &filter)
+{
+    static auto *kept = new std::vector<FilterPtr>; // never freed: no destructor at exit
+    kept->push_back(filter);
+}
+
 } // namespace
 
 Graph::Graph(ClassRegistry &registry) : registry_(registry) {}
@@ -77,8 +85,11 @@ HRESULT Graph::RemoveFilter(Filter &filter)
         return VFW_E_NOT_FOUND;
     if (filter.State() != State_Stopped)
         return VFW_E_NOT_STOPPED;
-    for (Pin *pin : filter.Pins())
-        pin->Disconnect();
+    if (std::any_of(filters_.begin(), filters_.end(), [](const FilterPtr &f) { return f->Stuck(); }))
+        KeepForStuckThreads(owned); // a thread left running may still reach any filter of the graph
+    else
+        for (Pin *pin : filter.Pins())
+            pin->Disconnect();
     filter.JoinGraph(nullptr, {});
     std::erase(filters_, owned);
     return S_OK;

@@ -35,7 +35,8 @@ class Graph : public MediaSeeking, public BasicAudio
     // " 0002"... appended). E_POINTER for null, E_INVALIDARG when it is in a graph already.
     HRESULT AddFilter(const FilterPtr &filter, const std::string &name);
     // Stops the graph's use of it: disconnects its pins and removes it. VFW_E_NOT_FOUND when
-    // it is not in this graph, VFW_E_NOT_STOPPED while running.
+    // it is not in this graph, VFW_E_NOT_STOPPED while running. Once a filter of the graph is
+    // Stuck(), removed filters stay connected and alive until the program ends.
     HRESULT RemoveFilter(Filter &filter);
     // Stops the graph and removes every filter.
     void Clear();

@@ -237,7 +237,9 @@ HRESULT LavSplitterSource::OnInactive()
 void LavSplitterSource::StartReader()
 {
     stopReading_ = false;
-    reader_ = std::thread(&LavSplitterSource::ReaderMain, this);
+    if (Stuck()) // the old reader may still come back: never two at once
+        return;
+    reader_.Start([this] { ReaderMain(); });
 }
 
 void LavSplitterSource::StopReader(bool flush)
@@ -245,8 +247,7 @@ void LavSplitterSource::StopReader(bool flush)
     stopReading_ = true;
     for (StreamPin *pin : pins_)
         flush ? pin->BeginFlush() : pin->StopStreaming();
-    if (reader_.joinable())
-        reader_.join();
+    reader_.Join(*this, "the reading thread");
     if (flush)
         for (StreamPin *pin : pins_)
             pin->EndFlush();

@@ -5,12 +5,12 @@
 #include "KeyFrameIndex.h"
 #include "Filter.h"
 #include "MediaSeeking.h"
+#include "StreamThread.h"
 
 #include <atomic>
 #include <deque>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 struct AVFormatContext;
@@ -102,6 +102,6 @@ class LavSplitterSource : public Filter, public FileSourceFilter, public MediaSe
     std::vector<REFERENCE_TIME> keyFrames_; // of the first video stream, from the index at loading
     DvFrameMap dvFrames_;                   // raw DV files only; read-only after Load
     int64_t nextDvFrame_ = 0;               // reading thread only
-    std::thread reader_;
     std::atomic<bool> stopReading_{false}; // also interrupts blocking reads
+    StreamThread reader_;                  // last: ends before the members it uses
 };

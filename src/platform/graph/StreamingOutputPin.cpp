@@ -1,7 +1,5 @@
 #include "StreamingOutputPin.h"
 
-#include "platform/core/MessageWindow.h"
-
 #include <algorithm>
 
 StreamingOutputPin::StreamingOutputPin(Filter &owner, std::string name, size_t maxQueued)
@@ -11,7 +9,7 @@ StreamingOutputPin::StreamingOutputPin(Filter &owner, std::string name, size_t m
 
 StreamingOutputPin::~StreamingOutputPin()
 {
-    StopStreaming();
+    AskToQuit(); // the thread's destructor waits for it to end
 }
 
 void StreamingOutputPin::StartStreaming()
@@ -22,14 +20,19 @@ void StreamingOutputPin::StartStreaming()
     quit_ = false;
     accepting_ = true;
     streamFailed_ = false;
-    threadDone_ = false;
-    thread_ = std::thread(&StreamingOutputPin::ThreadMain, this);
+    thread_.Start([this] { ThreadMain(); });
 }
 
 void StreamingOutputPin::StopStreaming()
 {
-    if (!thread_.joinable())
+    if (!thread_.Running())
         return;
+    AskToQuit();
+    thread_.Join(Owner(), ("the streaming thread of pin \"" + Name() + "\"").c_str());
+}
+
+void StreamingOutputPin::AskToQuit()
+{
     {
         std::lock_guard lock(mutex_);
         quit_ = true;
@@ -37,8 +40,6 @@ void StreamingOutputPin::StopStreaming()
         queue_.clear();
     }
     changed_.notify_all();
-    WaitFor([this] { return threadDone_; });
-    thread_.join();
 }
 
 bool StreamingOutputPin::QueueSample(SamplePtr sample)
@@ -65,7 +66,12 @@ void StreamingOutputPin::BeginFlush()
     }
     changed_.notify_all();
     DeliverBeginFlush();
-    WaitFor([this] { return !delivering_; });
+    StreamThread::WaitWithinLimit(
+        [this] {
+            std::lock_guard lock(mutex_);
+            return !delivering_;
+        },
+        Owner(), ("the flush of pin \"" + Name() + "\"").c_str());
 }
 
 void StreamingOutputPin::EndFlush()
@@ -73,7 +79,7 @@ void StreamingOutputPin::EndFlush()
     DeliverEndFlush();
     {
         std::lock_guard lock(mutex_);
-        accepting_ = thread_.joinable() && !quit_;
+        accepting_ = thread_.Running() && !quit_;
         streamFailed_ = false;
     }
     changed_.notify_all();
@@ -105,17 +111,6 @@ bool StreamingOutputPin::Full() const
     return first == queue_.end() || last->sample->Start() - first->sample->Start() >= MinQueuedHns;
 }
 
-void StreamingOutputPin::WaitFor(const std::function<bool()> &done)
-{
-    // The thread being waited for may be blocked sending a message to a window of this thread.
-    MessageWindow::WaitDeliveringSent(
-        [&] {
-            std::lock_guard lock(mutex_);
-            return done();
-        },
-        -1);
-}
-
 void StreamingOutputPin::ThreadMain()
 {
     std::unique_lock lock(mutex_);
@@ -135,7 +130,6 @@ void StreamingOutputPin::ThreadMain()
             streamFailed_ = true;
         changed_.notify_all();
     }
-    threadDone_ = true;
 }
 
 HRESULT StreamingOutputPin::DeliverItem(const Item &item)

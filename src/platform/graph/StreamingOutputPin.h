@@ -1,12 +1,11 @@
 #pragma once
 
 #include "OutputPin.h"
+#include "StreamThread.h"
 
 #include <condition_variable>
 #include <deque>
-#include <functional>
 #include <mutex>
-#include <thread>
 
 // An output pin of a source or splitter with its own streaming thread: the filter's reading
 // thread queues samples, segments and end of stream, and the pin's thread delivers them
@@ -27,7 +26,8 @@ class StreamingOutputPin : public OutputPin
     // Refuses and drops what is queued, wakes a blocked reader and joins the thread (the
     // downstream filter, stopped first, has woken its own waits). On a thread with message
     // windows it keeps delivering messages sent to them meanwhile, so a streaming thread blocked
-    // in a send cannot deadlock the stop.
+    // in a send cannot deadlock the stop. A thread stuck downstream past the stop's limit is
+    // left running and the filter marked stuck (StreamThread).
     void StopStreaming();
 
     // Block while the queue is full. False (the item is dropped) while flushing or not streaming.
@@ -36,7 +36,8 @@ class StreamingOutputPin : public OutputPin
     bool QueueEndOfStream();
 
     // Start of a flush: drops what is queued, refuses new items, wakes a blocked reader, flushes
-    // downstream and returns once the delivering thread is out of downstream calls.
+    // downstream and returns once the delivering thread is out of downstream calls (or, stuck
+    // there past the stop's limit, with the filter marked stuck).
     void BeginFlush();
     // End of a flush: ends it downstream and accepts items again; a new segment should follow.
     void EndFlush();
@@ -53,8 +54,8 @@ class StreamingOutputPin : public OutputPin
 
     bool Enqueue(Item item);
     bool Full() const;
-    // Waits, delivering messages sent to this thread's windows, until done() holds under mutex_.
-    void WaitFor(const std::function<bool()> &done);
+    // Refuses and drops what is queued and tells the thread to end.
+    void AskToQuit();
     void ThreadMain();
     HRESULT DeliverItem(const Item &item);
     bool Failed();
@@ -67,6 +68,5 @@ class StreamingOutputPin : public OutputPin
     bool quit_ = false;
     bool delivering_ = false;   // the thread is inside a downstream call
     bool streamFailed_ = false; // downstream refused the stream; drop until the next flush
-    bool threadDone_ = true;
-    std::thread thread_;
+    StreamThread thread_; // last: ends before the members it uses
 };

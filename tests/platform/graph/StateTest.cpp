@@ -5,6 +5,7 @@
 
 #include "platform/core/MessageWindow.h"
 #include "platform/graph/GraphEvents.h"
+#include "platform/graph/StreamThread.h"
 #include "platform/graph/TransInPlaceFilter.h"
 
 #include <QCoreApplication>
@@ -90,6 +91,38 @@ class StuckVideoRenderer : public NullVideoRenderer
     std::mutex mutex_;
     std::condition_variable released_;
     bool stopped_ = false;
+};
+
+// A filter whose work never returns, whatever the graph does, until the test lets it: a codec
+// stuck in a loop, a read from a file system that hangs.
+class WedgedFilter : public TransInPlaceFilter
+{
+  public:
+    WedgedFilter() : TransInPlaceFilter(GUID_NULL, "Wedged") {}
+    std::atomic<bool> inside{false};
+    void Release()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            released_ = true;
+        }
+        wake_.notify_all();
+    }
+
+  protected:
+    HRESULT CheckInputType(const MediaType &) override { return S_OK; }
+    HRESULT Transform(Sample &) override
+    {
+        inside = true;
+        std::unique_lock lock(mutex_);
+        wake_.wait(lock, [this] { return released_; });
+        return S_OK;
+    }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool released_ = false;
 };
 
 } // namespace
@@ -271,4 +304,55 @@ TEST(GraphState, SoundKeepsFlowingWhileTheVideoRendererIsStuck)
     const auto stopping = Clock::now();
     EXPECT_EQ(graph.Stop(), S_OK);
     EXPECT_LT(ElapsedMs(stopping), 1000);
+}
+
+TEST(GraphState, AThreadThatNeverReturnsIsLeftRunningAndTheGraphGoesOn)
+{
+    const int limit = StreamThread::StopLimitMs();
+    StreamThread::SetStopLimitMs(300);
+    Graph graph;
+    auto source = std::make_shared<PushSource>();
+    auto wedged = std::make_shared<WedgedFilter>();
+    auto renderer = std::make_shared<NullVideoRenderer>();
+    for (const FilterPtr &f : std::initializer_list<FilterPtr>{source, wedged, renderer})
+        graph.AddFilter(f, "");
+    ASSERT_EQ(graph.ConnectDirect(source->Out(), *wedged->Input()), S_OK);
+    ASSERT_EQ(graph.ConnectDirect(*wedged->Output(), *renderer->GetPin(0)), S_OK);
+    ASSERT_EQ(graph.Pause(), S_OK);
+    ASSERT_TRUE(source->Push(0));
+    ASSERT_TRUE(WaitUntil([&] { return wedged->inside.load(); }));
+
+    const auto stopping = Clock::now();
+    EXPECT_EQ(graph.Stop(), S_OK);
+    EXPECT_LT(ElapsedMs(stopping), 3000) << "the stop waits for the stuck thread up to its limit only";
+    EXPECT_TRUE(source->Stuck());
+    EXPECT_FALSE(renderer->Stuck());
+    EXPECT_EQ(source->Pause(), E_UNEXPECTED) << "a second thread would meet the stuck one";
+
+    // Removed from the graph, the filters the thread may return into stay alive and connected.
+    const std::weak_ptr<Filter> kept[] = {source, wedged, renderer};
+    graph.Clear();
+    source.reset();
+    renderer.reset();
+    EXPECT_TRUE(graph.Filters().empty());
+    for (const auto &filter : kept)
+        EXPECT_FALSE(filter.expired());
+    EXPECT_TRUE(wedged->Output()->IsConnected());
+
+    // The graph takes new filters and plays them.
+    auto next = std::make_shared<PushSource>();
+    auto nextRenderer = std::make_shared<NullVideoRenderer>();
+    graph.AddFilter(next, "");
+    graph.AddFilter(nextRenderer, "");
+    ASSERT_EQ(graph.ConnectDirect(next->Out(), *nextRenderer->GetPin(0)), S_OK);
+    ASSERT_EQ(graph.Pause(), S_OK);
+    ASSERT_TRUE(next->Push(0));
+    EXPECT_TRUE(WaitUntil([&] { return nextRenderer->Stats().prerolled == 1; }));
+    EXPECT_EQ(graph.Stop(), S_OK);
+    EXPECT_FALSE(next->Stuck());
+
+    // The stuck thread coming back finds its filters where they were.
+    wedged->Release();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    StreamThread::SetStopLimitMs(limit);
 }
