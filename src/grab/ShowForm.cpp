@@ -1125,7 +1125,10 @@ bool TShowForm::ficmanOpenFile(const QString &path)
         NavMan->Stop();
         QCoreApplication::processEvents();
         ReleaseMedia();
-        TFileDevice *device = MediaFactory.GetDevice(path);
+        // Only a regular file: opening a pipe or a device could wait for ever, and a pipe cannot
+        // be read twice (probed, then played).
+        const QFileInfo file(path);
+        TFileDevice *device = file.isFile() ? MediaFactory.GetDevice(path) : nullptr;
         const bool hasAudio = device && device->AudioCount() > 0;
         const bool hasVideo = device && device->VideoCount() > 0;
         const bool audio = hasAudio && audman->ConnectAudio(device->AudioSource(0));
@@ -1134,7 +1137,8 @@ bool TShowForm::ficmanOpenFile(const QString &path)
         inlay_->VideoOpened(path);
         if (!audio && !video) {
             NavMan->Quiet = false;
-            ShowOpenFailure(name, !QFileInfo::exists(path) ? QStringLiteral("the file does not exist")
+            ShowOpenFailure(name, !file.exists()             ? QStringLiteral("the file does not exist")
+                                  : !file.isFile()           ? QStringLiteral("it is not a regular file")
                                   : !hasVideo && !hasAudio ? QStringLiteral("no video or audio stream found")
                                   : hasVideo ? QStringLiteral("the video stream cannot be decoded")
                                              : QStringLiteral("the sound cannot be decoded"));

@@ -11,6 +11,7 @@
 #include "support/ProcessEvents.h"
 #include "support/TestMedia.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -20,6 +21,8 @@
 #include <QTest>
 
 #include <set>
+
+#include <sys/stat.h>
 
 namespace
 {
@@ -329,8 +332,12 @@ TEST_F(MainWindow, AFailedOpenSaysWhy)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(QByteArray("This is not a video at all.\n").repeated(200));
     }
+    // A named pipe nobody writes to: opening it to read would wait for ever.
+    const QString pipe = folder + "pipe.mpg";
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    ASSERT_TRUE(QDir(folder).mkdir("folder.mp4"));
     Number("iaNextNum").SetValue(7);
-    for (const QString &path : {empty, text, folder + "missing.avi"}) {
+    for (const QString &path : {empty, text, folder + "missing.avi", pipe, folder + "folder.mp4"}) {
         SCOPED_TRACE(path.toStdString());
         EXPECT_FALSE(form->ficmanOpenFile(path));
         EXPECT_TRUE(form->EnCoursLab->text().startsWith("Cannot open"))
