@@ -47,6 +47,18 @@ bool WaitUntil(const std::function<bool()> &done, int timeoutMs = 5000)
     return MessageWindow::WaitDeliveringSent(done, timeoutMs);
 }
 
+// Adds source, middle and renderer to `graph`, connects them in that order and pauses it.
+void ChainAndPause(Graph &graph, const std::shared_ptr<PushSource> &source,
+                   const std::shared_ptr<TransInPlaceFilter> &middle,
+                   const std::shared_ptr<NullVideoRenderer> &renderer = std::make_shared<NullVideoRenderer>())
+{
+    for (const FilterPtr &f : std::initializer_list<FilterPtr>{source, middle, renderer})
+        graph.AddFilter(f, "");
+    ASSERT_EQ(graph.ConnectDirect(source->Out(), *middle->Input()), S_OK);
+    ASSERT_EQ(graph.ConnectDirect(*middle->Output(), *renderer->GetPin(0)), S_OK);
+    ASSERT_EQ(graph.Pause(), S_OK);
+}
+
 // Sends a message to a window of the test thread for every sample, as the stream notifiers do.
 class SendingFilter : public TransInPlaceFilter
 {
@@ -217,12 +229,7 @@ TEST(GraphState, StopDoesNotDeadlockWithAStreamingThreadSendingToTheStoppingThre
     Graph graph;
     auto source = std::make_shared<PushSource>();
     auto sender = std::make_shared<SendingFilter>(window.Handle());
-    auto renderer = std::make_shared<NullVideoRenderer>();
-    for (const FilterPtr &f : std::initializer_list<FilterPtr>{source, sender, renderer})
-        graph.AddFilter(f, "");
-    ASSERT_EQ(graph.ConnectDirect(source->Out(), *sender->Input()), S_OK);
-    ASSERT_EQ(graph.ConnectDirect(*sender->Output(), *renderer->GetPin(0)), S_OK);
-    ASSERT_EQ(graph.Pause(), S_OK);
+    ASSERT_NO_FATAL_FAILURE(ChainAndPause(graph, source, sender));
     ASSERT_TRUE(source->Push(0));
     // The streaming thread is now blocked in a send this thread has not handled.
     const auto begin = Clock::now();
@@ -314,11 +321,7 @@ TEST(GraphState, AThreadThatNeverReturnsIsLeftRunningAndTheGraphGoesOn)
     auto source = std::make_shared<PushSource>();
     auto wedged = std::make_shared<WedgedFilter>();
     auto renderer = std::make_shared<NullVideoRenderer>();
-    for (const FilterPtr &f : std::initializer_list<FilterPtr>{source, wedged, renderer})
-        graph.AddFilter(f, "");
-    ASSERT_EQ(graph.ConnectDirect(source->Out(), *wedged->Input()), S_OK);
-    ASSERT_EQ(graph.ConnectDirect(*wedged->Output(), *renderer->GetPin(0)), S_OK);
-    ASSERT_EQ(graph.Pause(), S_OK);
+    ASSERT_NO_FATAL_FAILURE(ChainAndPause(graph, source, wedged, renderer));
     ASSERT_TRUE(source->Push(0));
     ASSERT_TRUE(WaitUntil([&] { return wedged->inside.load(); }));
 
