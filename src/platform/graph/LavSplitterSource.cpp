@@ -507,9 +507,12 @@ void LavSplitterSource::ReaderMain()
 }
 
 // The key frames the container's index lists for the first video stream, copied once: the
-// reading thread may add to the index later.
+// reading thread may add to the index later. Some indexes (MP4's) give decoding times, which
+// reordered pictures put before the times pictures are shown at: the stream's first picture,
+// shown at its start, tells by how much.
 void LavSplitterSource::IndexKeyFrames()
 {
+    constexpr REFERENCE_TIME MostReordering = 10'000'000;
     for (unsigned i = 0; i < format_->nb_streams; ++i) {
         AVStream *stream = format_->streams[i];
         if (!pinByStream_[i] || stream->codecpar->codec_type != AVMEDIA_TYPE_VIDEO)
@@ -520,6 +523,12 @@ void LavSplitterSource::IndexKeyFrames()
                 keyFrames_.push_back(MediaTime(entry->timestamp, int(i)));
         }
         std::sort(keyFrames_.begin(), keyFrames_.end());
+        if (keyFrames_.empty() || stream->start_time == AV_NOPTS_VALUE)
+            return;
+        const REFERENCE_TIME shift = MediaTime(stream->start_time, int(i)) - keyFrames_.front();
+        if (shift > 0 && shift <= MostReordering)
+            for (REFERENCE_TIME &key : keyFrames_)
+                key += shift;
         return;
     }
 }

@@ -44,15 +44,23 @@ TEST(RendererSkip, HoldsTheFirstPictureFromTheSkipTime)
     EXPECT_EQ(graph.Stop(), S_OK);
 }
 
-// The key frames a container indexes: the clip's one group of pictures starts at its first
-// picture (its decoding time, a little before zero with reordered pictures).
-TEST(KeyFrameIndex, FromTheContainersIndex)
+// The key frames a container indexes, at the times their pictures are shown: an MP4 index gives
+// decoding times, earlier than those with reordered pictures.
+TEST(KeyFrameIndex, AtTheTimesTheirPicturesAreShown)
 {
-    LavSplitterSource source;
-    ASSERT_EQ(source.Load(TestMedia::Path("h264_aac.mp4").toStdString(), nullptr), S_OK);
-    REFERENCE_TIME key = 1;
-    ASSERT_TRUE(source.KeyFrameAtOrBefore(50'000'000, key));
-    EXPECT_LE(key, 0);
-    EXPECT_GT(key, -10'000'000);
-    EXPECT_FALSE(source.KeyFrameAtOrBefore(-20'000'000, key)) << "nothing before the first";
+    struct Case {
+        const char *file;
+        REFERENCE_TIME key, previous; // per ffprobe's presentation times
+    };
+    for (const Case &c : {Case{"h264_60s.mp4", 100'000'000, 0}, Case{"h264_2aac.mp4", 20'000'000, 0}}) {
+        SCOPED_TRACE(c.file);
+        LavSplitterSource source;
+        ASSERT_EQ(source.Load(TestMedia::Path(c.file).toStdString(), nullptr), S_OK);
+        REFERENCE_TIME key = 1;
+        ASSERT_TRUE(source.KeyFrameAtOrBefore(c.key, key));
+        EXPECT_EQ(key, c.key);
+        ASSERT_TRUE(source.KeyFrameAtOrBefore(c.key - 1, key));
+        EXPECT_EQ(key, c.previous);
+        EXPECT_FALSE(source.KeyFrameAtOrBefore(-1, key)) << "nothing before the first";
+    }
 }
