@@ -82,7 +82,8 @@ TIniPreferencesMan::TIniPreferencesMan(const QString &fileName) : fileName_(file
 
 TIniPreferencesMan::~TIniPreferencesMan()
 {
-    Flush();
+    if (changed_)
+        Flush();
 }
 
 bool TIniPreferencesMan::Flush() const
@@ -172,6 +173,7 @@ bool TIniPreferencesMan::OpenKey(const QString &name, bool create)
         lines_.append(QString());
         lines_.append(Header(path));
         header = lines_.size() - 1;
+        changed_ = true;
     }
     if (header < 0)
         return false;
@@ -192,10 +194,13 @@ bool TIniPreferencesMan::WriteString(const QString &name, const QString &text)
     if (section_ < 0 || name.isEmpty())
         return false;
     const QString line = name + QLatin1Char('=') + text;
-    if (const qsizetype i = FindValue(name); i >= 0)
+    if (const qsizetype i = FindValue(name); i < 0)
+        lines_.insert(SectionEnd(), line);
+    else if (lines_[i] != line)
         lines_[i] = line;
     else
-        lines_.insert(SectionEnd(), line);
+        return true;
+    changed_ = true;
     return true;
 }
 
@@ -214,6 +219,7 @@ bool TIniPreferencesMan::DeleteValue(const QString &name)
     if (i < 0)
         return false;
     lines_.removeAt(i);
+    changed_ = true;
     return true;
 }
 

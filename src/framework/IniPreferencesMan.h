@@ -3,7 +3,7 @@
 #include "PreferencesMan.h"
 
 // The portable backend: an INI file held in memory as lines and written back, whole, when the
-// backend is destroyed. Sections are key paths ("[ShowForm\FormSave]", "[]" for the root); a
+// backend is destroyed after a change (reading alone leaves the file as it was). Sections are key paths ("[ShowForm\FormSave]", "[]" for the root); a
 // section's values run to the first empty line or the next header. Names are compared without
 // regard to case. The file is written as UTF-16 little-endian with a byte-order mark and CRLF
 // line ends, through a temporary file renamed into place.
@@ -46,4 +46,5 @@ class TIniPreferencesMan final : public TPreferencesMan
     QString fileName_;
     QStringList lines_;
     qsizetype section_ = -1; // header line of the current section, -1 when it does not exist
+    bool changed_ = false;   // the lines differ from the file's
 };

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace
 {
 
@@ -142,4 +144,48 @@ TEST_F(IniPreferences, AMarkAfterTheFilesOwnIsTextAndSurvivesARewrite)
         }
         EXPECT_EQ(TIniPreferencesMan(Path()).Lines().first(), name);
     }
+}
+
+// Reading, or writing back what is there, leaves the file byte for byte as it was (even in a
+// format the backend would not write); a change rewrites it.
+TEST_F(IniPreferences, OnlyAChangeRewritesTheFile)
+{
+    const QByteArray original("[]\nA=1\n\n[Sub]\nB=x\n");
+    struct Case {
+        const char *name;
+        std::function<void(TIniPreferencesMan &)> use;
+        bool rewritten;
+    };
+    const Case cases[] = {
+        {"read", [](TIniPreferencesMan &ini) {
+             QString text;
+             ini.ReadString("A", text);
+             ini.OpenKey("Sub", false);
+             ini.ReadString("B", text);
+         }, false},
+        {"same values written", [](TIniPreferencesMan &ini) {
+             ini.WriteString("A", "1");
+             ini.OpenKey("Sub", true);
+             ini.WriteString("B", "x");
+         }, false},
+        {"a value changed", [](TIniPreferencesMan &ini) { ini.WriteInteger("A", 2); }, true},
+        {"a value deleted", [](TIniPreferencesMan &ini) { ini.DeleteValue("A"); }, true},
+        {"a key made", [](TIniPreferencesMan &ini) { ini.OpenKey("New", true); }, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(Path(), original);
+        {
+            TIniPreferencesMan ini(Path());
+            c.use(ini);
+        }
+        EXPECT_EQ(ReadBytes(Path()) != original, c.rewritten);
+    }
+    QFile::remove(Path());
+    {
+        TIniPreferencesMan ini(Path());
+        int n = 0;
+        ini.ReadInteger("A", n);
+    }
+    EXPECT_FALSE(QFile::exists(Path())) << "reading creates no file";
 }
