@@ -17,7 +17,7 @@ class WidgetDialogService final : public DialogService
   public:
     int Ask(const Question &q) override
     {
-        QMessageBox box(QMessageBox::Question, q.title, q.text);
+        QMessageBox box(q.inform ? QMessageBox::Information : QMessageBox::Question, q.title, q.text);
         QList<std::pair<QAbstractButton *, int>> buttons;
         for (const Choice &c : q.choices) {
             QPushButton *b = box.addButton(c.label, QMessageBox::AcceptRole);
@@ -99,7 +99,7 @@ std::unique_ptr<DialogService> &Installed()
 
 void DialogService::Inform(const QString &title, const QString &text)
 {
-    Ask({title, text, {{0, QStringLiteral("OK")}}, 0, 0});
+    Ask({title, text, {{0, QStringLiteral("OK")}}, 0, 0, true});
 }
 
 DialogService &DialogService::Current()

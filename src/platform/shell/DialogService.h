@@ -25,6 +25,7 @@ class DialogService
         QList<Choice> choices;   // in button order
         int defaultChoice = -1;  // id of the default button
         int headlessAnswer = -1; // id taken when nobody can answer
+        bool inform = false;     // a message with only OK: shown with the information icon
     };
 
     virtual ~DialogService() = default;
