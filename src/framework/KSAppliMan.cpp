@@ -260,12 +260,13 @@ void TKSAppliMan::LayoutPanels()
         return;
     const QRect area = winControl_->rect().adjusted(0, topInset_, 0, 0);
     for (TPagePanel *panel : panels_)
-        panel->setGeometry(area);
+        if (panel)
+            panel->setGeometry(area);
 }
 
 QWidget *TKSAppliMan::OptionsFrame() const
 {
-    return panels_[OptionsPage] ? panels_[OptionsPage]->Frame() : nullptr;
+    return optionsFrame_;
 }
 
 TAboutFrame *TKSAppliMan::AboutFrame() const
@@ -281,6 +282,7 @@ TLinkEdit *TKSAppliMan::OptionsCloseLink() const
 void TKSAppliMan::SetOptionsFrame(QWidget *frame)
 {
     panels_[OptionsPage]->SetFrame(frame);
+    optionsFrame_ = frame;
     frame->hide();
     closeLink_ = new TLinkEdit(frame);
     closeLink_->resize(CloseLinkWidth, CloseLinkHeight);
@@ -365,9 +367,10 @@ void TKSAppliMan::SetScriptForm(QWidget *form)
 
 bool TKSAppliMan::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == winControl_ && event->type() == QEvent::Resize)
+    // Pointers are only compared here: the watched widget may be half destroyed.
+    if (event->type() == QEvent::Resize && watched == winControl_)
         LayoutPanels();
-    else if (watched == OptionsFrame() && event->type() == QEvent::Resize)
+    else if (event->type() == QEvent::Resize && watched == optionsFrame_)
         PlaceCloseLink();
     else if (event->type() == QEvent::Close && watched == helpForm_ && caHelp_->Checked())
         caHelp_->SetChecked(false);

@@ -84,7 +84,9 @@ class TKSAppliMan : public TKSActionComponent
     TSharedImages &images_;
     QPointer<QWidget> winControl_;
     int topInset_ = 0;
-    TPagePanel *panels_[PageCount] = {};
+    // Children of the host window: they may go before this component does.
+    QPointer<TPagePanel> panels_[PageCount];
+    QPointer<QWidget> optionsFrame_;
     TCheckAction *pageActions_[PageCount] = {};
     QPointer<TAboutFrame> aboutFrame_;
     QPointer<TLinkEdit> closeLink_;
