@@ -7,7 +7,8 @@
 // `ffmpeg -ss T -i CLIP -frames:v 1`, one process per frame, for the same frames. Each step is
 // timed from the command until it returns with the picture on screen and checked to show its
 // frame. The precise seek is first timed with no memory for pictures and with it, alternating:
-// only steps back keep pictures, so both should cost the same. Prints every step, the mean and
+// only steps back keep pictures, so both should cost the same. Last, when the clip has a second
+// group of pictures, one step back from its end times a fill whose memory is reused. Prints every step, the mean and
 // median of each side, the ratios, the steps a second a held key can have, and peak memory.
 // Usage: bench_step [--budget-mb N] [COUNT] [CLIP] (defaults: the program's budget, 50 steps,
 // the 1080p bench clip); --budget-mb 0 shows the program keeping no pictures.
@@ -64,6 +65,16 @@ void PrintSummary(const char *name, const std::vector<Step> &steps, Timing Step:
     }
     std::printf("%-8s mean %8.1f ms  median %8.1f ms  cpu mean %8.1f ms\n", name, Mean(wall), Median(wall),
                 Mean(cpu));
+}
+
+// One step back from the end of a later group of pictures, once the first steps back have filled
+// the cache: the memory it takes is no longer touched for the first time. 0 when it went wrong.
+double TimedRefill(NavRig &rig, int end)
+{
+    rig.nav.PreciseSeek(end * rig.nav.FrameDuration);
+    const int landed = int(rig.frames->CurrentTime / rig.nav.FrameDuration); // the end limit may hold it back
+    Timing timing;
+    return TimedCommand(rig, "naReculeFrame", landed - 1, timing) ? timing.wallMs : 0;
 }
 
 double MeanWall(const std::vector<Step> &steps, Timing Step::*side)
@@ -142,6 +153,8 @@ int main(int argc, char **argv)
     }
     VideoDecoderFilter *decoder = rig.nav.VideoDecoder();
     const size_t keptBytes = decoder ? decoder->Cache().Bytes() : 0;
+    const int nextEnd = (keys.size() > 2 ? keys[2] : int(rig.nav.Duration / frameHns)) - 1;
+    const double refillMs = keys.size() > 1 && nextEnd - keys[1] > count ? TimedRefill(rig, nextEnd) : 0;
 
     // Forward over the same frames, from the one before the last step back, nothing kept.
     rig.nav.Stop();
@@ -167,6 +180,10 @@ int main(int argc, char **argv)
     std::printf("mean back / mean forward: %.2f; mean ffmpeg / mean back: %.1f\n",
                 forward > 0 ? back / forward : 0.0, back > 0 ? peer / back : 0.0);
     std::printf("steps back a second a held key can have: %.1f\n", back > 0 ? 1000.0 / back : 0.0);
+    if (refillMs > 0)
+        std::printf("first step back at the end of the next group of pictures (cache memory reused): "
+                    "%.1f ms; with it as the first step, mean back / mean forward would be %.2f\n",
+                    refillMs, forward > 0 ? (back + (refillMs - steps.front().back.wallMs) / count) / forward : 0.0);
     std::printf("pictures kept after the steps back: %zu kB\n", keptBytes >> 10);
     std::printf("wrong frames: %d of %d; ffmpeg failures: %d\n", wrong, 2 * count, failures);
     std::printf("peak RSS of ours: %ld kB; load %.2f\n", PeakKb(), LoadAverage());
