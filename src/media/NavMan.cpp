@@ -123,12 +123,13 @@ void TNavMan::PreciseSeek(int64_t target)
 }
 
 // Whether decoding on from the picture on screen reaches `target` sooner than a seek, which
-// starts at the key frame before the target: so when no key frame lies between them. Without the
-// container's index, only for a short way.
+// starts at the key frame before the target: so when no key frame lies between them and the
+// stream has not ended. Without the container's index, only for a short way.
 bool TNavMan::DecodesOnTo(int64_t target) const
 {
     const int64_t current = StreamPosition();
-    if (target <= current || GraphState() != 2)
+    const auto *renderer = dynamic_cast<const ::RendererFilter *>(RendererFilter);
+    if (target <= current || GraphState() != 2 || (renderer && renderer->Ended()))
         return false;
     for (const FilterPtr &filter : GraphBuilder->Filters()) {
         REFERENCE_TIME key;
@@ -185,11 +186,18 @@ void TNavMan::SkipUnreferencedBefore(int64_t mediaTime)
 // the target are held back and the alarm lets the target through.
 void TNavMan::PreciseCore(int64_t target, CachedPictures cached)
 {
-    RunSeek([&] { HoldBackTo(target, cached); });
+    int64_t last = DecoderFilter::NoTime;
+    RunSeek([&] { last = HoldBackTo(target, cached); });
+    // The file ended before the target (a length read from an index or a bit rate may promise
+    // more than the file holds): its last picture is shown, not the one the seek left on screen.
+    if (last != DecoderFilter::NoTime)
+        RunSeek([&] { HoldBackTo(last, CachedPictures::Bypass); });
 }
 
-void TNavMan::HoldBackTo(int64_t target, CachedPictures cached)
+// The latest picture decoded, when the stream ended before `target`; NoTime otherwise.
+int64_t TNavMan::HoldBackTo(int64_t target, CachedPictures cached)
 {
+    int64_t last = DecoderFilter::NoTime;
     try {
         Pause();
         const bool decodeOn = DecodesOnTo(target);
@@ -205,6 +213,7 @@ void TNavMan::HoldBackTo(int64_t target, CachedPictures cached)
             else
                 ApplyPosition(target);
             WaitForTarget();
+            last = PictureEndingBefore(target);
         }
     } catch (...) {
         qCWarning(lcMedia).noquote() << "Precise seek refused:" << Logging::CurrentFailureReason();
@@ -215,6 +224,20 @@ void TNavMan::HoldBackTo(int64_t target, CachedPictures cached)
     FramesNotifier->ClearAlarm(0);
     FramesNotifier->PassSamples = true;
     waitingForTarget_ = false;
+    return last;
+}
+
+// After the wait for `target`: when the renderer settled with the target still to come (the
+// stream ended first), the latest picture the decoder gave; NoTime otherwise.
+int64_t TNavMan::PictureEndingBefore(int64_t target) const
+{
+    const VideoDecoderFilter *decoder = VideoDecoder();
+    FILTER_STATE state;
+    if (!decoder || !FramesNotifier->AlarmArmed(0) || !RendererFilter ||
+        RendererFilter->GetState(0, state) == VFW_S_STATE_INTERMEDIATE)
+        return DecoderFilter::NoTime;
+    const int64_t latest = decoder->LatestPicture();
+    return latest < target - FrameDuration / 2 ? latest : DecoderFilter::NoTime;
 }
 
 // Pictures are held back from the renderer until the alarm at `target` lets the first one at

@@ -130,7 +130,8 @@ class TNavMan : public TDVMan
     void RunSeek(const std::function<void()> &seek);
     enum class CachedPictures { Serve, Bypass };
     void PreciseCore(int64_t target, CachedPictures cached = CachedPictures::Serve);
-    void HoldBackTo(int64_t target, CachedPictures cached);
+    int64_t HoldBackTo(int64_t target, CachedPictures cached);
+    int64_t PictureEndingBefore(int64_t target) const;
     void ArmAlarm(int64_t target);
     bool ShowCached(int64_t target);
     void KeepPicturesBefore(int64_t target, bool decodeOn);

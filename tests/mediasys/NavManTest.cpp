@@ -280,3 +280,29 @@ TEST(NavMan, EveryPathToAFrameOfASystemSwitchGivesItsPicture)
     EXPECT_EQ(backward, expected);
     EXPECT_EQ(pastEnd, last);
 }
+
+// An MP4 cut short after its index: the length the index gives runs past the pictures the file
+// holds. A position past them, typed or the end, shows the last picture there is (FFmpeg's last),
+// not the picture the seek started from.
+TEST(NavMan, APositionPastTheLastPictureShowsIt)
+{
+    const QString path = TestMedia::Path(MediaFacts::TruncatedIndexFirstMp4);
+    QImage beforeLast, last;
+    ASSERT_TRUE(FfmpegEveryFrame(path, QSize(640, 360), [&](int, const QImage &decoded) {
+        beforeLast = last;
+        last = decoded.copy();
+    }));
+    NavRig rig;
+    TNavMan &nav = rig.nav;
+    ASSERT_TRUE(rig.Open(path));
+    for (const int64_t target : {nav.Duration * 9 / 10, nav.Duration}) {
+        nav.PreciseSeek(0);
+        nav.PreciseSeek(target);
+        SCOPED_TRACE(target);
+        EXPECT_LT(MeanDifference(rig.Picture(), last), 4.0);
+        EXPECT_LT(MeanDifference(rig.Picture(), last), MeanDifference(rig.Picture(), beforeLast));
+        EXPECT_GT(nav.CurrentPosition(), nav.Duration / 3);
+        EXPECT_LT(nav.CurrentPosition(), target);
+        EXPECT_EQ(nav.GraphState(), 2);
+    }
+}

@@ -131,7 +131,7 @@ HRESULT DecoderFilter::OnActive()
         CloseCodec();
         return E_OUTOFMEMORY;
     }
-    lastOut_ = leftOutBefore_ = NoTime;
+    lastOut_ = leftOutBefore_ = latestPicture_ = NoTime;
     context_->pkt_timebase = AVRational{1, 10'000'000};
     context_->thread_count = threadCount_;
     context_->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
@@ -246,6 +246,8 @@ void DecoderFilter::OfferPicture(const AVFrame &frame, int64_t pts)
         return;
     }
     const REFERENCE_TIME mediaTime = input_->SegmentStart() + pts;
+    if (mediaTime > latestPicture_)
+        latestPicture_ = mediaTime;
     const REFERENCE_TIME previous = lastOut_;
     lastOut_ = mediaTime;
     const bool follows = previous != NoTime && previous >= leftOutBefore_ && previous < mediaTime;
@@ -302,5 +304,5 @@ void DecoderFilter::EndFlush()
         avcodec_flush_buffers(context_);
     ResetBarrenCount();
     ResetConversion();
-    lastOut_ = leftOutBefore_ = NoTime;
+    lastOut_ = leftOutBefore_ = latestPicture_ = NoTime;
 }

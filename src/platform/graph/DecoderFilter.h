@@ -61,6 +61,9 @@ class DecoderFilter : public Filter
     // offers none.
     static constexpr REFERENCE_TIME NoKeep = INT64_MAX;
     void KeepPicturesFrom(REFERENCE_TIME mediaTime) { keepFrom_ = mediaTime; }
+    // The media time of the latest picture decoded since the stream started or was flushed,
+    // passed over or not; NoTime before the first. Any thread.
+    REFERENCE_TIME LatestPicture() const { return latestPicture_; }
 
   protected:
     // The output types for the connected input, most preferred first; empty while the input is
@@ -108,6 +111,7 @@ class DecoderFilter : public Filter
     int threadCount_ = 1;
     std::atomic<REFERENCE_TIME> skipBefore_{NoTime};
     std::atomic<REFERENCE_TIME> keepFrom_{NoKeep};
+    std::atomic<REFERENCE_TIME> latestPicture_{NoTime}; // written by the streaming thread only
     // Under streamMutex_: the media time of the last picture the codec gave since the last flush
     // (NoTime: none, or a gap since), and the highest time before which pictures nothing refers
     // to were left out since then; together they tell which pictures follow each other.

@@ -86,6 +86,12 @@ bool RendererFilter::ShowsStill() const
     return stillShown_.has_value();
 }
 
+bool RendererFilter::Ended() const
+{
+    auto lock = StateLock();
+    return ended_;
+}
+
 HRESULT RendererFilter::ShowStill(const SamplePtr &sample)
 {
     {

@@ -34,6 +34,8 @@ class RendererFilter : public Filter
     std::optional<REFERENCE_TIME> LastStreamed() const;
     // Any thread: whether a still hides the stream's sample.
     bool ShowsStill() const;
+    // Any thread: whether the stream's end arrived since it started or was flushed.
+    bool Ended() const;
 
     // UI thread, paused: lets go of the sample held and drops every sample that ends at or before
     // `mediaTime`; the next one is held and shown, and the pause settles again. The stream goes on
