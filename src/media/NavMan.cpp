@@ -194,7 +194,8 @@ void TNavMan::PreciseCore(int64_t target, CachedPictures cached)
         RunSeek([&] { HoldBackTo(last, CachedPictures::Bypass); });
 }
 
-// The latest picture decoded, when the stream ended before `target`; NoTime otherwise.
+// The position of the latest picture decoded, when the stream ended before `target`; NoTime
+// otherwise.
 int64_t TNavMan::HoldBackTo(int64_t target, CachedPictures cached)
 {
     int64_t last = DecoderFilter::NoTime;
@@ -228,15 +229,15 @@ int64_t TNavMan::HoldBackTo(int64_t target, CachedPictures cached)
 }
 
 // After the wait for `target`: when the renderer settled with the target still to come (the
-// stream ended first), the latest picture the decoder gave; NoTime otherwise.
+// stream ended first), the position of the latest picture the decoder gave; NoTime otherwise.
 int64_t TNavMan::PictureEndingBefore(int64_t target) const
 {
     const VideoDecoderFilter *decoder = VideoDecoder();
     FILTER_STATE state;
-    if (!decoder || !FramesNotifier->AlarmArmed(0) || !RendererFilter ||
-        RendererFilter->GetState(0, state) == VFW_S_STATE_INTERMEDIATE)
+    if (!decoder || decoder->LatestPicture() == DecoderFilter::NoTime || !FramesNotifier->AlarmArmed(0) ||
+        !RendererFilter || RendererFilter->GetState(0, state) == VFW_S_STATE_INTERMEDIATE)
         return DecoderFilter::NoTime;
-    const int64_t latest = decoder->LatestPicture();
+    const int64_t latest = FramesNotifier->PositionOf(decoder->LatestPicture());
     return latest < target - FrameDuration / 2 ? latest : DecoderFilter::NoTime;
 }
 
@@ -367,13 +368,13 @@ void TNavMan::GoStart()
     Seek(true, StartLimit);
 }
 
-// The ordinary seek lands on the key frame before the last position; with precise positioning
-// the last frame itself is shown.
+// The ordinary seek lands on the key frame before the last position it reaches, a frame before
+// the end limit; with precise positioning the last frame itself, at the end limit, is shown (or
+// the last picture the file really holds, when its length promises more).
 void TNavMan::GoEnd()
 {
-    const int64_t last = EndLimit - FrameDuration;
-    if (SeekPrecision() && FramesNotifier && last > StartLimit)
-        PreciseCore(last);
+    if (SeekPrecision() && FramesNotifier && EndLimit > StartLimit)
+        PreciseCore(EndLimit);
     else
         Seek(true, EndLimit);
 }

@@ -92,12 +92,12 @@ TEST(NavMan, StepsLimitsAndTypedPositions)
     Execute(nav, "naRecule10Minutes");
     EXPECT_EQ(nav.CurrentPosition(), 0);
 
-    // A minute forward aims past the end: the last frame an ordinary seek reaches.
+    // A minute forward aims past the end: the last frame, at the end limit.
     nav.PreciseSeek(30'000'000);
     Execute(nav, "naAvanceMinute");
-    EXPECT_EQ(nav.CurrentPosition(), nav.EndLimit - Frame);
+    EXPECT_EQ(nav.CurrentPosition(), nav.EndLimit);
     nav.PreciseSeek(nav.Duration);
-    EXPECT_EQ(nav.CurrentPosition(), nav.EndLimit - Frame);
+    EXPECT_EQ(nav.CurrentPosition(), nav.EndLimit);
     nav.PreciseSeek(0);
     EXPECT_EQ(nav.CurrentPosition(), 0);
 
@@ -237,7 +237,7 @@ int ClosestPicture(const QImage &shown, const std::vector<QImage> &decoded)
 
 // A camcorder file that switches from PAL to NTSC frames midway: every frame shows FFmpeg's
 // picture of it whether reached by forward steps, backward steps or a typed position, and a
-// position past the end shows the last frame the navigation reaches.
+// position past the end shows the last frame.
 TEST(NavMan, EveryPathToAFrameOfASystemSwitchGivesItsPicture)
 {
     const QString path = TestMedia::KeptPath("dv-real/1.dv");
@@ -251,9 +251,8 @@ TEST(NavMan, EveryPathToAFrameOfASystemSwitchGivesItsPicture)
     ASSERT_TRUE(rig.Open(path));
     const int64_t d = nav.FrameDuration;
     ASSERT_EQ(nav.Duration, 19 * d);
-    // The navigation stops a frame before the end limit, as on every clip.
-    const int last = int((nav.EndLimit - d) / d);
-    ASSERT_EQ(last, 17);
+    const int last = int(nav.EndLimit / d);
+    ASSERT_EQ(last, 18);
     std::vector<int> typed, forward, backward;
     for (int i = 0; i <= last; ++i) {
         nav.PreciseSeek(i * d);
@@ -281,28 +280,42 @@ TEST(NavMan, EveryPathToAFrameOfASystemSwitchGivesItsPicture)
     EXPECT_EQ(pastEnd, last);
 }
 
-// An MP4 cut short after its index: the length the index gives runs past the pictures the file
-// holds. A position past them, typed or the end, shows the last picture there is (FFmpeg's last),
-// not the picture the seek started from.
-TEST(NavMan, APositionPastTheLastPictureShowsIt)
+// Files whose length runs past their last picture: an MP4 cut short after its index, whose
+// length the index gives, and an ASF file whose pictures start later than its length counts from.
+// The end, and a position past the last picture, show FFmpeg's last picture with its position, not
+// the picture the seek started from.
+TEST(NavMan, TheEndAndPositionsPastTheLastPictureShowIt)
 {
-    const QString path = TestMedia::Path(MediaFacts::TruncatedIndexFirstMp4);
-    QImage beforeLast, last;
-    ASSERT_TRUE(FfmpegEveryFrame(path, QSize(640, 360), [&](int, const QImage &decoded) {
-        beforeLast = last;
-        last = decoded.copy();
-    }));
-    NavRig rig;
-    TNavMan &nav = rig.nav;
-    ASSERT_TRUE(rig.Open(path));
-    for (const int64_t target : {nav.Duration * 9 / 10, nav.Duration}) {
-        nav.PreciseSeek(0);
-        nav.PreciseSeek(target);
-        SCOPED_TRACE(target);
-        EXPECT_LT(MeanDifference(rig.Picture(), last), 4.0);
-        EXPECT_LT(MeanDifference(rig.Picture(), last), MeanDifference(rig.Picture(), beforeLast));
-        EXPECT_GT(nav.CurrentPosition(), nav.Duration / 3);
-        EXPECT_LT(nav.CurrentPosition(), target);
-        EXPECT_EQ(nav.GraphState(), 2);
+    const struct {
+        const char *file;
+        QSize size;
+    } clips[] = {{MediaFacts::TruncatedIndexFirstMp4, QSize(640, 360)}, {MediaFacts::Wmv2Wmv.file, QSize(320, 240)}};
+    for (const auto &clip : clips) {
+        SCOPED_TRACE(clip.file);
+        const QString path = TestMedia::Path(clip.file);
+        QImage beforeLast, last;
+        ASSERT_TRUE(FfmpegEveryFrame(path, clip.size, [&](int, const QImage &decoded) {
+            beforeLast = last;
+            last = decoded.copy();
+        }));
+        NavRig rig;
+        TNavMan &nav = rig.nav;
+        ASSERT_TRUE(rig.Open(path));
+        std::vector<int64_t> positions;
+        for (const int64_t target : {int64_t(-1), nav.Duration * 99 / 100, nav.Duration}) {
+            nav.PreciseSeek(0);
+            if (target < 0)
+                Execute(nav, "naAvanceFin");
+            else
+                nav.PreciseSeek(target);
+            SCOPED_TRACE(target);
+            EXPECT_LT(MeanDifference(rig.Picture(), last), 4.0);
+            EXPECT_LT(MeanDifference(rig.Picture(), last), MeanDifference(rig.Picture(), beforeLast));
+            EXPECT_EQ(nav.GraphState(), 2);
+            positions.push_back(nav.CurrentPosition());
+        }
+        EXPECT_GT(positions.front(), nav.Duration / 3);
+        EXPECT_LE(positions.front(), nav.EndLimit);
+        EXPECT_EQ(std::set<int64_t>(positions.begin(), positions.end()).size(), 1u) << "one last picture";
     }
 }
