@@ -113,7 +113,7 @@ TEST(StepBack, ThroughWholeGroupsOfPicturesShowsFfmpegsFrames)
         const QString path = TestMedia::Path(c.clip.file);
         NavRig rig;
         ASSERT_TRUE(rig.Open(path));
-        const int last = c.clip.video->frames - 2; // the last frame a precise step reaches
+        const int last = c.clip.video->frames - 2; // the frame before the last
         const std::vector<Shown> shown = StepFrom(rig, last, Backs(last));
         ASSERT_EQ(shown.back().frame, 0);
         // Each group decodes twice at most: its key frame, and once to fill the cache.
@@ -244,4 +244,22 @@ TEST(StepBack, StoppingDropsThePicturesKept)
     nav.PreciseSeek(38 * nav.FrameDuration);
     EXPECT_FALSE(rig.renderer->ShowsStill());
     ExpectFresh(path, {{38, rig.Picture().copy(), false}});
+}
+
+// Streams of key frames only reach any picture at once: steps back on them keep nothing and show
+// the fresh decode's pictures.
+TEST(StepBack, KeyFrameOnlyStreamsKeepNothing)
+{
+    for (const char *file : {MediaFacts::DvPal.file, MediaFacts::DvPalType1.file}) {
+        SCOPED_TRACE(file);
+        const QString path = TestMedia::Path(file);
+        NavRig rig;
+        ASSERT_TRUE(rig.Open(path));
+        const std::vector<Shown> shown = StepFrom(rig, 30, Backs(10));
+        VideoDecoderFilter *decoder = rig.nav.VideoDecoder();
+        ASSERT_NE(decoder, nullptr);
+        EXPECT_EQ(decoder->Cache().Count(), 0u);
+        EXPECT_EQ(FromCache(shown), 0);
+        ExpectFresh(path, shown);
+    }
 }
