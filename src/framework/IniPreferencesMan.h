@@ -3,10 +3,11 @@
 #include "PreferencesMan.h"
 
 // The portable backend: an INI file held in memory as lines and written back, whole, when the
-// backend is destroyed after a change (reading alone leaves the file as it was). Sections are key paths ("[ShowForm\FormSave]", "[]" for the root); a
-// section's values run to the first empty line or the next header. Names are compared without
-// regard to case. The file is written as UTF-16 little-endian with a byte-order mark and CRLF
-// line ends, through a temporary file renamed into place.
+// backend is destroyed after a change (reading alone leaves the file as it was). Sections are key
+// paths ("[ShowForm\FormSave]", "[]" for the root); a section's values run to the first empty
+// line or the next header. Names are compared without regard to case. The file is written as
+// UTF-16 little-endian with a byte-order mark and CRLF line ends, through a temporary file renamed
+// into place.
 class TIniPreferencesMan final : public TPreferencesMan
 {
   public:

@@ -128,7 +128,7 @@ void TNavMan::PreciseSeek(int64_t target)
 bool TNavMan::DecodesOnTo(int64_t target) const
 {
     const int64_t current = StreamPosition();
-    const auto *renderer = dynamic_cast<const ::RendererFilter *>(RendererFilter);
+    const ::RendererFilter *renderer = VideoRenderer();
     if (target <= current || GraphState() != 2 || (renderer && renderer->Ended()))
         return false;
     for (const FilterPtr &filter : GraphBuilder->Filters()) {
@@ -143,7 +143,7 @@ bool TNavMan::DecodesOnTo(int64_t target) const
 // The position of the stream's picture, which a still from the cache may hide.
 int64_t TNavMan::StreamPosition() const
 {
-    if (const auto *renderer = dynamic_cast<const ::RendererFilter *>(RendererFilter))
+    if (const ::RendererFilter *renderer = VideoRenderer())
         if (renderer->ShowsStill())
             if (const auto streamed = renderer->LastStreamed())
                 return FramesNotifier->PositionOf(*streamed);
@@ -155,6 +155,12 @@ void TNavMan::SetPictureCacheBytes(size_t bytes)
     PictureCacheBytes = bytes;
     if (VideoDecoderFilter *decoder = VideoDecoder())
         decoder->Cache().SetBudget(bytes);
+}
+
+// The video renderer as the graph's renderer class: what it holds and shows.
+const ::RendererFilter *TNavMan::VideoRenderer() const
+{
+    return dynamic_cast<const ::RendererFilter *>(RendererFilter);
 }
 
 VideoDecoderFilter *TNavMan::VideoDecoder() const
@@ -297,7 +303,7 @@ void TNavMan::WaitForTarget()
 
 int64_t TNavMan::PictureOnShow() const
 {
-    if (const auto *renderer = dynamic_cast<const ::RendererFilter *>(RendererFilter))
+    if (const ::RendererFilter *renderer = VideoRenderer())
         if (const auto shown = renderer->LastShown())
             return FramesNotifier->PositionOf(*shown);
     return FramesNotifier->CurrentTime;
@@ -472,7 +478,7 @@ void TNavMan::SetReferenceSource(TavSource *source)
 // before it plays.
 bool TNavMan::Play()
 {
-    if (const auto *renderer = dynamic_cast<const ::RendererFilter *>(RendererFilter);
+    if (const ::RendererFilter *renderer = VideoRenderer();
         renderer && FramesNotifier && renderer->ShowsStill())
         PreciseCore(PictureOnShow(), CachedPictures::Bypass);
     return TDVMan::Play();

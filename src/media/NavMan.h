@@ -9,6 +9,7 @@
 #include <QString>
 class TCheckAction;
 class TFramesNotifier;
+class RendererFilter;
 class VideoDecoderFilter;
 
 // The program's graph manager ("NavMan"): it plays and pauses, moves through the media by
@@ -113,6 +114,7 @@ class TNavMan : public TDVMan
     bool Stop() override;
     // The decoder of the video stream the frames notifier watches, when it keeps pictures.
     VideoDecoderFilter *VideoDecoder() const;
+    const ::RendererFilter *VideoRenderer() const;
 
     // Whether positioning goes to exact frames (the "SeekPrecision" setting).
     bool SeekPrecision() const;
