@@ -25,6 +25,13 @@ long PeakKb()
     return usage.ru_maxrss;
 }
 
+long MinorFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
 double LoadAverage()
 {
     double load[1] = {0};

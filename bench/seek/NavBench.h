@@ -21,6 +21,9 @@ double CpuMs(int who);
 // of this process it started as, before it became ffmpeg.
 long PeakKb();
 
+// Pages our process has faulted in so far: memory touched for the first time.
+long MinorFaults();
+
 double LoadAverage();
 
 // The peer: a new process decoding the picture at the target to 32-bit RGB and discarding it.

@@ -2,14 +2,16 @@
 // the program sets it up. A precise seek goes to the last frame of the clip's first group of
 // pictures; then COUNT steps back, one frame each, as the "Go back a frame" command makes them:
 // the first decodes from the key frame and keeps the pictures before its target, the next are
-// shown from them until they run out. In the same run: COUNT steps forward over the same frames
-// (the kept pictures dropped first, so they decode on as forward steps always do), and
-// `ffmpeg -ss T -i CLIP -frames:v 1`, one process per frame, for the same frames. Each step is
-// timed from the command until it returns with the picture on screen and checked to show its
-// frame. The precise seek is first timed with no memory for pictures and with it, alternating:
-// only steps back keep pictures, so both should cost the same. Last, when the clip has a second
-// group of pictures, one step back from its end times a fill whose memory is reused. Prints every step, the mean and
-// median of each side, the ratios, the steps a second a held key can have, and peak memory.
+// shown from them until they run out. When the clip has a second group of pictures, one step
+// back from its end times a fill whose memory is reused. In the same run: COUNT steps forward
+// over the same frames (no longer kept by then, so they decode on as forward steps always do),
+// with memory for pictures and without; COUNT steps back again over the frames just stepped
+// through, which the steps forward kept; and `ffmpeg -ss T -i CLIP -frames:v 1`, one process
+// per frame, for the same frames. Each step is timed from the command until it
+// returns with the picture on screen and checked to show its frame. The precise seek is first
+// timed with no memory for pictures and with it, alternating: a seek keeps only the picture it
+// lands on, so both should cost the same. Prints every step, the mean and median of each side,
+// the ratios, the steps a second a held key can have, and peak memory.
 // Usage: bench_step [--budget-mb N] [COUNT] [CLIP] (defaults: the program's budget, 50 steps,
 // the 1080p bench clip); --budget-mb 0 shows the program keeping no pictures.
 #include "NavBench.h"
@@ -32,7 +34,7 @@ constexpr int SeekRounds = 3;
 
 struct Step {
     int frame = 0; // the frame the step lands on
-    Timing back, forward, ffmpeg;
+    Timing back, forwardPlain, forward, backAgain, ffmpeg;
     bool kept = false; // the step back was shown from the kept pictures
 };
 
@@ -156,36 +158,64 @@ int main(int argc, char **argv)
     const int nextEnd = (keys.size() > 2 ? keys[2] : int(rig.nav.Duration / frameHns)) - 1;
     const double refillMs = keys.size() > 1 && nextEnd - keys[1] > count ? TimedRefill(rig, nextEnd) : 0;
 
-    // Forward over the same frames, from the one before the last step back, nothing kept.
-    rig.nav.Stop();
-    const double startMs = TimedSeek(rig, end - count - 1);
-    for (auto s = steps.rbegin(); s != steps.rend(); ++s)
-        wrong += !TimedCommand(rig, "naAvanceFrame", s->frame, s->forward);
+    // Forward over the same frames, from the one before the last step back: the cache holds the
+    // next group's pictures by now (without one, a stop drops the pictures kept), so the steps
+    // decode on as forward steps always do, and keep their pictures in place of the oldest. Then
+    // back again over them; last, forward once more with no memory for pictures.
+    const auto forwardFrom = [&](Timing Step::*side) {
+        if (refillMs == 0)
+            rig.nav.Stop();
+        TimedSeek(rig, end - count - 1);
+        const long faults = MinorFaults();
+        for (auto s = steps.rbegin(); s != steps.rend(); ++s)
+            wrong += !TimedCommand(rig, "naAvanceFrame", s->frame, (*s).*side);
+        return MinorFaults() - faults;
+    };
+    const long forwardFaults = forwardFrom(&Step::forward);
+    int keptAgain = 0;
+    for (size_t i = 0; i < steps.size(); ++i) {
+        const int frame = i + 1 < steps.size() ? steps[i + 1].frame : end - count - 1;
+        wrong += !TimedCommand(rig, "naReculeFrame", frame, steps[i].backAgain);
+        const auto *renderer = dynamic_cast<const RendererFilter *>(rig.nav.RendererFilter);
+        keptAgain += renderer && renderer->ShowsStill();
+    }
+    rig.nav.SetPictureCacheBytes(0);
+    const long plainFaults = forwardFrom(&Step::forwardPlain);
+    rig.nav.SetPictureCacheBytes(budget);
 
     for (Step &s : steps)
         failures += !FfmpegSeek(clip, s.frame * frameHns, s.ffmpeg);
 
-    std::printf("%7s %6s %10s %12s %10s\n", "frame", "kept", "back ms", "forward ms", "ffmpeg ms");
+    std::printf("%7s %6s %10s %14s %12s %12s %10s\n", "frame", "kept", "back ms", "fwd plain ms",
+                "forward ms", "back again", "ffmpeg ms");
     for (const Step &s : steps)
-        std::printf("%7d %6s %10.1f %12.1f %10.1f\n", s.frame, s.kept ? "yes" : "no", s.back.wallMs,
-                    s.forward.wallMs, s.ffmpeg.wallMs);
-    std::printf("precise seek to frame %d, mean of %d: no memory for pictures %.1f ms, with it %.1f ms; "
-                "to frame %d: %.1f ms\n",
-                end, SeekRounds, Mean(plainMs), Mean(keepingMs), end - count - 1, startMs);
+        std::printf("%7d %6s %10.1f %14.1f %12.1f %12.1f %10.1f\n", s.frame, s.kept ? "yes" : "no",
+                    s.back.wallMs, s.forwardPlain.wallMs, s.forward.wallMs, s.backAgain.wallMs,
+                    s.ffmpeg.wallMs);
+    std::printf("precise seek to frame %d, mean of %d: no memory for pictures %.1f ms, with it %.1f ms\n",
+                end, SeekRounds, Mean(plainMs), Mean(keepingMs));
     PrintSummary("back", steps, &Step::back);
+    PrintSummary("fwd plain", steps, &Step::forwardPlain);
     PrintSummary("forward", steps, &Step::forward);
+    PrintSummary("back again", steps, &Step::backAgain);
     PrintSummary("ffmpeg", steps, &Step::ffmpeg);
     const double back = MeanWall(steps, &Step::back), forward = MeanWall(steps, &Step::forward),
                  peer = MeanWall(steps, &Step::ffmpeg);
     std::printf("mean back / mean forward: %.2f; mean ffmpeg / mean back: %.1f\n",
                 forward > 0 ? back / forward : 0.0, back > 0 ? peer / back : 0.0);
     std::printf("steps back a second a held key can have: %.1f\n", back > 0 ? 1000.0 / back : 0.0);
+    const double plain = MeanWall(steps, &Step::forwardPlain), again = MeanWall(steps, &Step::backAgain);
+    std::printf("steps forward with memory for pictures / without: %.2f (pages faulted in: %ld / %ld)\n",
+                plain > 0 ? forward / plain : 0.0, forwardFaults, plainFaults);
+    std::printf("back again over the frames stepped forward through: %d of %d kept; mean back again / mean "
+                "forward: %.2f\n",
+                keptAgain, count, forward > 0 ? again / forward : 0.0);
     if (refillMs > 0)
         std::printf("first step back at the end of the next group of pictures (cache memory reused): "
                     "%.1f ms; with it as the first step, mean back / mean forward would be %.2f\n",
                     refillMs, forward > 0 ? (back + (refillMs - steps.front().back.wallMs) / count) / forward : 0.0);
     std::printf("pictures kept after the steps back: %zu kB\n", keptBytes >> 10);
-    std::printf("wrong frames: %d of %d; ffmpeg failures: %d\n", wrong, 2 * count, failures);
+    std::printf("wrong frames: %d of %d; ffmpeg failures: %d\n", wrong, 4 * count, failures);
     std::printf("peak RSS of ours: %ld kB; load %.2f\n", PeakKb(), LoadAverage());
     rig.nav.Stop();
     return wrong || failures ? 1 : 0;

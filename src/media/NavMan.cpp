@@ -270,10 +270,13 @@ bool TNavMan::ShowCached(int64_t target)
     return decoder->ShowCached(target - FrameDuration / 2) == S_OK;
 }
 
-// A step back decodes from the key frame: the decoder keeps the pictures before the target that
-// fit in the cache, until the seek ends, so the next steps back cost nothing. Keeping them means
-// decoding pictures a seek could leave out, so other seeks, and steps forward that decode on,
-// keep nothing and cost what they always did.
+// The decoder keeps, until the seek ends, the picture it lands on: decoded in any case, it costs
+// no decoding, and stepping back over pictures stepped forward through costs nothing. A step back
+// decodes from the key frame: it also keeps the pictures before the target that fit in the
+// cache, so the next steps back cost nothing either. Keeping those means decoding pictures a seek
+// could leave out, so other seeks, and steps forward, keep only their target, and only in place
+// of the oldest picture kept: memory touched for the first time would cost them more than they
+// take.
 void TNavMan::KeepPicturesBefore(int64_t target, bool decodeOn)
 {
     VideoDecoderFilter *decoder = VideoDecoder();
@@ -283,8 +286,8 @@ void TNavMan::KeepPicturesBefore(int64_t target, bool decodeOn)
     const int64_t behind = PictureOnShow() - target;
     const bool stepBack = behind > 0 && behind <= StepBackFrames * FrameDuration;
     const int64_t pictures = decodeOn || !stepBack ? 0 : decoder->CachedPicturesFit();
-    decoder->KeepPicturesFrom(pictures > 0 ? target - FrameDuration / 2 - pictures * FrameDuration
-                                           : DecoderFilter::NoKeep);
+    decoder->Cache().AllowGrowth(pictures > 0);
+    decoder->KeepPicturesFrom(target - FrameDuration / 2 - pictures * FrameDuration);
 }
 
 // Until the paused renderer holds a picture after the seek's flush: the target, the only one the

@@ -22,11 +22,12 @@ class VideoDecoderFilter;
 // decodes up to it; the frames notifier's alarm lets the target picture through, the paused
 // renderer keeps it and no later picture can pass it. Every wait is bounded. UI thread only.
 //
-// While a step back (a precise seek to at most StepBackFrames frames before the picture on show)
-// decodes from the key frame to its target, the video decoder keeps the pictures before the
-// target that fit in PictureCacheBytes; a later precise seek to one of them (the next step back)
-// shows it from there as a still, without decoding, while the stream stays held where it was.
-// Playing from a still first brings the stream back to it.
+// The video decoder keeps, within PictureCacheBytes, the picture each precise seek and step
+// forward lands on (in place of the oldest once the budget is full), and, while a step back (a
+// precise seek to at most StepBackFrames frames before the picture on show) decodes from the key
+// frame to its target, the pictures before the target. A later precise seek to one of them (the
+// next step back) shows it from there as a still, without decoding, while the stream stays held
+// where it was. Playing from a still first brings the stream back to it.
 class TNavMan : public TDVMan
 {
     Q_OBJECT

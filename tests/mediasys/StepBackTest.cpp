@@ -171,6 +171,25 @@ TEST(StepBack, ATinyBudgetStaysWithinItAndShowsTheRightPictures)
     ExpectFresh(path, shown);
 }
 
+// Once a step back has filled the cache, the pictures stepped forward through are kept in the
+// memory of the oldest, so steps back over them, down to the one the first step back landed on,
+// are all shown from the cache, each the fresh decode's.
+TEST(StepBack, StepsBackOverPicturesSteppedForwardThroughAreKept)
+{
+    const QString path = TestMedia::Path(MediaFacts::H264Aac.file);
+    NavRig rig;
+    ASSERT_TRUE(rig.Open(path));
+    rig.nav.SetPictureCacheBytes(12 * 640 * 360 * 3 / 2); // a dozen pictures
+    std::vector<const char *> steps{"naReculeFrame"};
+    steps.insert(steps.end(), 6, "naAvanceFrame");
+    steps.insert(steps.end(), 6, "naReculeFrame");
+    const std::vector<Shown> shown = StepFrom(rig, 130, steps);
+    ASSERT_EQ(shown.back().frame, 129);
+    for (size_t i = 8; i < shown.size(); ++i)
+        EXPECT_TRUE(shown[i].fromCache) << "frame " << shown[i].frame;
+    ExpectFresh(path, shown);
+}
+
 // Back and forth across the boundary between two groups of pictures (key frame at 50): the
 // pictures, positions and position texts are those of a fresh decode, and playing from a picture
 // shown from the cache goes on from that picture, not from where the stream was held.

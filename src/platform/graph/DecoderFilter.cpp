@@ -237,8 +237,11 @@ bool DecoderFilter::DecodesInFull(REFERENCE_TIME start)
     return false;
 }
 
-// Streaming thread: hands a decoded picture to KeepPicture() when it is to be kept. It follows
-// the last picture given when that one came after every picture left out.
+// Streaming thread: hands a decoded picture to KeepPicture() when it is to be kept. Pictures come
+// out in time order, and every packet from the time pictures were left out before is decoded, so
+// no picture lies between the last one given and this one, nor between that time and this one
+// when the last one given was left out: the first picture after a seek's pictures passed over is
+// known to be the first from the seek's time on.
 void DecoderFilter::OfferPicture(const AVFrame &frame, int64_t pts)
 {
     if (pts == AV_NOPTS_VALUE) {
@@ -250,9 +253,12 @@ void DecoderFilter::OfferPicture(const AVFrame &frame, int64_t pts)
         latestPicture_ = mediaTime;
     const REFERENCE_TIME previous = lastOut_;
     lastOut_ = mediaTime;
-    const bool follows = previous != NoTime && previous >= leftOutBefore_ && previous < mediaTime;
-    if (mediaTime >= keepFrom_ && State() != State_Running)
-        KeepPicture(frame, mediaTime, follows ? previous + 1 : mediaTime);
+    if (mediaTime < keepFrom_ || State() == State_Running)
+        return;
+    REFERENCE_TIME firstFrom = mediaTime;
+    if (previous != NoTime && previous < mediaTime)
+        firstFrom = previous >= leftOutBefore_ ? previous + 1 : std::min(leftOutBefore_, mediaTime);
+    KeepPicture(frame, mediaTime, firstFrom);
 }
 
 HRESULT DecoderFilter::Decode(const AVPacket *packet)

@@ -39,11 +39,17 @@ size_t PictureCache::Budget() const
     return budget_;
 }
 
+void PictureCache::AllowGrowth(bool allow)
+{
+    std::lock_guard lock(mutex_);
+    growth_ = allow;
+}
+
 void PictureCache::Put(REFERENCE_TIME mediaTime, REFERENCE_TIME firstFrom, const AVFrame &frame)
 {
     const size_t bytes = BufferBytes(frame);
     std::lock_guard lock(mutex_);
-    if (bytes == 0 || bytes > budget_)
+    if (bytes == 0 || bytes > budget_ || (!growth_ && bytes_ + bytes <= budget_))
         return;
     AVFrame *kept = av_frame_clone(&frame);
     if (!kept)

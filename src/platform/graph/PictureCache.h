@@ -15,6 +15,11 @@ struct AVFrame;
 // picture lies between that time and its own, so asking for any time in that span finds it. The
 // bytes of the pictures kept stay within a budget; the pictures kept first go first.
 //
+// A picture kept holds the codec's memory, so the codec takes new memory for the next pictures,
+// and memory touched for the first time costs more than decoding a picture. Where that matters,
+// growth can be refused: a picture is then kept only in place of the oldest, whose memory goes
+// back to the codec for the next picture.
+//
 // Threads: the decoder's streaming thread puts pictures; the UI thread finds them, sets the
 // budget and clears. Every call takes the cache's mutex: the two threads share the pictures.
 class PictureCache
@@ -30,6 +35,8 @@ class PictureCache
     // 0 keeps nothing. A smaller budget lets go of pictures at once.
     void SetBudget(size_t bytes);
     size_t Budget() const;
+    // Whether Put may add to the memory the pictures take (on at first).
+    void AllowGrowth(bool allow);
     // Keeps a new reference to `frame`, the first picture from `firstFrom` to `mediaTime`
     // (firstFrom == mediaTime when nothing is known of the pictures before it).
     void Put(REFERENCE_TIME mediaTime, REFERENCE_TIME firstFrom, const AVFrame &frame);
@@ -60,4 +67,5 @@ class PictureCache
     size_t bytes_ = 0;
     size_t lastPictureBytes_ = 0;
     uint64_t puts_ = 0;
+    bool growth_ = true;
 };
