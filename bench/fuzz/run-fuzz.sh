@@ -9,7 +9,7 @@
 # FUZZ_BUILD/fuzz-crashes. The exit status is 1 when a target found a fault.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
-build=${FUZZ_BUILD:-$root/build-fuzz}
+build=$(realpath -m "${FUZZ_BUILD:-$root/build-fuzz}") # absolute: the runs start inside it
 media=${TEST_MEDIA:-$root/build/test-media}
 all=(fuzz_dv_packs fuzz_mpeg2_header fuzz_avi_riff fuzz_scene_file fuzz_ini_file fuzz_reg_file fuzz_script
      fuzz_position_text fuzz_command_line fuzz_private_settings)

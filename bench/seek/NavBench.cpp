@@ -1,12 +1,14 @@
 #include "NavBench.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
 
 #include <sys/resource.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <numeric>
 
@@ -83,4 +85,27 @@ double Median(std::vector<double> values)
 double Mean(const std::vector<double> &values)
 {
     return values.empty() ? 0 : std::accumulate(values.begin(), values.end(), 0.0) / double(values.size());
+}
+
+void OffscreenWithoutDisplay()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+std::optional<BenchArgs> ReadBenchArgs(QStringList args, const QString &option, int defaultCount,
+                                       const char *usage)
+{
+    BenchArgs read;
+    if (args.size() >= 2 && args[0] == option) {
+        read.option = args[1].toInt();
+        args = args.mid(2);
+    }
+    read.count = args.size() > 0 ? args[0].toInt() : defaultCount;
+    read.clip = args.size() > 1 ? args[1] : QStringLiteral(KESTRIN_BENCH_MEDIA_DIR "/h264_1080p_gop250.mp4");
+    if (read.count > 0 && QFileInfo::exists(read.clip))
+        return read;
+    std::fprintf(stderr, "usage: %s; missing %s? (ninja bench_media)\n", usage, qPrintable(read.clip));
+    return std::nullopt;
 }

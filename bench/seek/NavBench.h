@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 // What the navigation benchmarks share: timings of either side, the process's figures, and the
@@ -35,3 +37,18 @@ std::vector<int> KeyFrames(const QString &clip, int64_t frameHns);
 
 double Median(std::vector<double> values);
 double Mean(const std::vector<double> &values);
+
+// The command line both benchmarks take: [OPTION N] [COUNT] [CLIP].
+struct BenchArgs {
+    int option = -1; // N after OPTION; -1 when not given
+    int count = 0;
+    QString clip; // the 1080p bench clip by default
+};
+
+// Runs Qt offscreen when there is no display to show on. Call before QApplication.
+void OffscreenWithoutDisplay();
+
+// Reads `args` (without the program's name); prints `usage` and gives nothing when the count is
+// not positive or the clip is missing.
+std::optional<BenchArgs> ReadBenchArgs(QStringList args, const QString &option, int defaultCount,
+                                       const char *usage);

@@ -114,26 +114,15 @@ void PrintSummary(const char *name, const std::vector<Target> &targets, Timing T
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
-        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    OffscreenWithoutDisplay();
     QApplication app(argc, argv);
-    QStringList args = app.arguments().mid(1);
-    int threads = -1;
-    if (args.size() >= 2 && args[0] == QLatin1String("--decoder-threads")) {
-        threads = args[1].toInt();
-        args = args.mid(2);
-    }
-    const int count = args.size() > 0 ? args[0].toInt() : 20;
-    const QString clip =
-        args.size() > 1 ? args[1] : QStringLiteral(KESTRIN_BENCH_MEDIA_DIR "/h264_1080p_gop250.mp4");
-    if (count <= 0 || !QFileInfo::exists(clip)) {
-        std::fprintf(
-            stderr,
-            "usage: bench_seek [--decoder-threads N] [COUNT] [CLIP]; missing %s? (ninja bench_media)\n",
-            qPrintable(clip));
+    const std::optional<BenchArgs> args =
+        ReadBenchArgs(app.arguments().mid(1), QStringLiteral("--decoder-threads"), 20,
+                      "bench_seek [--decoder-threads N] [COUNT] [CLIP]");
+    if (!args)
         return 2;
-    }
+    const int count = args->count;
+    const QString &clip = args->clip;
 
     // Opening is paid once here and again by every ffmpeg process; shown for comparison.
     QElapsedTimer opening;
@@ -150,7 +139,7 @@ int main(int argc, char **argv)
     std::printf("clip %s: %d frames of %.2f ms, %zu key frames; opened in %.1f ms; %d seeks; video decoder "
                 "threads %d; load %.2f\n",
                 qPrintable(QFileInfo(clip).fileName()), frames, frameHns / 1e4, keys.size(), openMs, count,
-                VideoDecoderThreads(rig, threads), LoadAverage());
+                VideoDecoderThreads(rig, args->option), LoadAverage());
 
     // The same targets for both sides; first and last frames left out, as those are plain seeks.
     std::mt19937 random(20);

@@ -25,6 +25,7 @@
 #include <sys/resource.h>
 
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 namespace
@@ -91,33 +92,23 @@ double MeanWall(const std::vector<Step> &steps, Timing Step::*side)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
-        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    OffscreenWithoutDisplay();
     QApplication app(argc, argv);
-    QStringList args = app.arguments().mid(1);
-    int budgetMb = -1;
-    if (args.size() >= 2 && args[0] == QLatin1String("--budget-mb")) {
-        budgetMb = args[1].toInt();
-        args = args.mid(2);
-    }
-    const int count = args.size() > 0 ? args[0].toInt() : 50;
-    const QString clip =
-        args.size() > 1 ? args[1] : QStringLiteral(KESTRIN_BENCH_MEDIA_DIR "/h264_1080p_gop250.mp4");
-    if (count <= 0 || !QFileInfo::exists(clip)) {
-        std::fprintf(stderr,
-                     "usage: bench_step [--budget-mb N] [COUNT] [CLIP]; missing %s? (ninja bench_media)\n",
-                     qPrintable(clip));
+    const std::optional<BenchArgs> args =
+        ReadBenchArgs(app.arguments().mid(1), QStringLiteral("--budget-mb"), 50,
+                      "bench_step [--budget-mb N] [COUNT] [CLIP]");
+    if (!args)
         return 2;
-    }
+    const int count = args->count;
+    const QString &clip = args->clip;
 
     NavRig rig;
     if (!rig.Open(clip) || rig.nav.FrameDuration <= 1) {
         std::fprintf(stderr, "cannot open %s\n", qPrintable(clip));
         return 1;
     }
-    if (budgetMb >= 0)
-        rig.nav.SetPictureCacheBytes(size_t(budgetMb) << 20);
+    if (args->option >= 0)
+        rig.nav.SetPictureCacheBytes(size_t(args->option) << 20);
     const int64_t frameHns = rig.nav.FrameDuration;
     const std::vector<int> keys = KeyFrames(clip, frameHns);
     const int end = (keys.size() > 1 ? keys[1] : int(rig.nav.Duration / frameHns) - 1) - 1;
