@@ -7,11 +7,11 @@
 // over the same frames (no longer kept by then, so they decode on as forward steps always do),
 // with memory for pictures and without; COUNT steps back again over the frames just stepped
 // through, which the steps forward kept; and `ffmpeg -ss T -i CLIP -frames:v 1`, one process
-// per frame, for the same frames. Each step is timed from the command until it
-// returns with the picture on screen and checked to show its frame. The precise seek is first
-// timed with no memory for pictures and with it, alternating: a seek keeps only the picture it
-// lands on, so both should cost the same. Prints every step, the mean and median of each side,
-// the ratios, the steps a second a held key can have, and peak memory.
+// per frame, for the same frames. Each step is timed from the command until it returns with the
+// picture on screen and checked to show its frame. The precise seek is first timed with no memory
+// for pictures and with it, alternating: a seek keeps only the picture it lands on, so both
+// should cost the same. Prints every step, the mean and median of each side, the ratios, the
+// steps a second a held key can have, and peak memory.
 // Usage: bench_step [--budget-mb N] [COUNT] [CLIP] (defaults: the program's budget, 50 steps,
 // the 1080p bench clip); --budget-mb 0 shows the program keeping no pictures.
 #include "NavBench.h"
@@ -141,8 +141,7 @@ int main(int argc, char **argv)
     }
     for (Step &s : steps) {
         wrong += !TimedCommand(rig, "naReculeFrame", s.frame, s.back);
-        const auto *renderer = dynamic_cast<const RendererFilter *>(rig.nav.RendererFilter);
-        s.kept = renderer && renderer->ShowsStill();
+        s.kept = rig.renderer->ShowsStill();
     }
     VideoDecoderFilter *decoder = rig.nav.VideoDecoder();
     const size_t keptBytes = decoder ? decoder->Cache().Bytes() : 0;
@@ -167,8 +166,7 @@ int main(int argc, char **argv)
     for (size_t i = 0; i < steps.size(); ++i) {
         const int frame = i + 1 < steps.size() ? steps[i + 1].frame : end - count - 1;
         wrong += !TimedCommand(rig, "naReculeFrame", frame, steps[i].backAgain);
-        const auto *renderer = dynamic_cast<const RendererFilter *>(rig.nav.RendererFilter);
-        keptAgain += renderer && renderer->ShowsStill();
+        keptAgain += rig.renderer->ShowsStill();
     }
     rig.nav.SetPictureCacheBytes(0);
     const long plainFaults = forwardFrom(&Step::forwardPlain);
