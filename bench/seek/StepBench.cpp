@@ -6,8 +6,9 @@
 // back from its end times a fill whose memory is reused. In the same run: COUNT steps forward
 // over the same frames (no longer kept by then, so they decode on as forward steps always do),
 // with memory for pictures and without; COUNT steps back again over the frames just stepped
-// through, which the steps forward kept; and `ffmpeg -ss T -i CLIP -frames:v 1`, one process
-// per frame, for the same frames. Each step is timed from the command until it returns with the
+// through, which the steps forward kept; COUNT steps back from the end of the group again, after
+// looking at the picture the seek landed on until the pictures before it are kept in the
+// background; and `ffmpeg -ss T -i CLIP -frames:v 1`, one process per frame, for the same frames. Each step is timed from the command until it returns with the
 // picture on screen and checked to show its frame. The precise seek is first timed with no memory
 // for pictures and with it, alternating: a seek keeps only the picture it lands on, so both
 // should cost the same. Prints every step, the mean and median of each side, the ratios, the
@@ -16,6 +17,8 @@
 // the 1080p bench clip); --budget-mb 0 shows the program keeping no pictures.
 #include "NavBench.h"
 #include "NavRig.h"
+#include "StreamRig.h"
+#include "media/PictureFiller.h"
 #include "platform/graph/VideoDecoderFilter.h"
 
 #include <QApplication>
@@ -32,10 +35,11 @@ namespace
 {
 
 constexpr int SeekRounds = 3;
+constexpr int LookLimitMs = 10000;
 
 struct Step {
     int frame = 0; // the frame the step lands on
-    Timing back, forwardPlain, forward, backAgain, ffmpeg;
+    Timing back, forwardPlain, forward, backAgain, afterLooking, ffmpeg;
     bool kept = false; // the step back was shown from the kept pictures
 };
 
@@ -78,6 +82,23 @@ double TimedRefill(NavRig &rig, int end)
     const int landed = int(rig.frames->CurrentTime / rig.nav.FrameDuration); // the end limit may hold it back
     Timing timing;
     return TimedCommand(rig, "naReculeFrame", landed - 1, timing) ? timing.wallMs : 0;
+}
+
+// The time from landing on `frame` until the picture before it is kept, as the user looks at the
+// picture (the window's events delivered meanwhile, as its event loop does); 0 when it is not
+// kept within `limitMs`.
+double TimedLook(NavRig &rig, int frame, int limitMs)
+{
+    rig.nav.PreciseSeek(frame * rig.nav.FrameDuration);
+    const int64_t before = (frame - 1) * rig.nav.FrameDuration - rig.nav.FrameDuration / 2;
+    QElapsedTimer timer;
+    timer.start();
+    const auto kept = [&] {
+        VideoDecoderFilter *decoder = rig.nav.VideoDecoder();
+        return decoder && decoder->Cache().Holds(before);
+    };
+    StreamRig::PumpUntil(kept, limitMs);
+    return kept() ? timer.nsecsElapsed() / 1e6 : 0;
 }
 
 double MeanWall(const std::vector<Step> &steps, Timing Step::*side)
@@ -172,21 +193,32 @@ int main(int argc, char **argv)
     const long plainFaults = forwardFrom(&Step::forwardPlain);
     rig.nav.SetPictureCacheBytes(budget);
 
+    // Last, as the user steps back after looking at the picture a seek landed on: from the end of
+    // the group again, with nothing kept (a stop drops it all).
+    rig.nav.Stop();
+    const double lookMs = TimedLook(rig, end, LookLimitMs);
+    int keptAfterLooking = 0;
+    for (Step &s : steps) {
+        wrong += !TimedCommand(rig, "naReculeFrame", s.frame, s.afterLooking);
+        keptAfterLooking += rig.renderer->ShowsStill();
+    }
+
     for (Step &s : steps)
         failures += !FfmpegSeek(clip, s.frame * frameHns, s.ffmpeg);
 
-    std::printf("%7s %6s %10s %14s %12s %12s %10s\n", "frame", "kept", "back ms", "fwd plain ms",
-                "forward ms", "back again", "ffmpeg ms");
+    std::printf("%7s %6s %10s %14s %12s %12s %14s %10s\n", "frame", "kept", "back ms", "fwd plain ms",
+                "forward ms", "back again", "after looking", "ffmpeg ms");
     for (const Step &s : steps)
-        std::printf("%7d %6s %10.1f %14.1f %12.1f %12.1f %10.1f\n", s.frame, s.kept ? "yes" : "no",
+        std::printf("%7d %6s %10.1f %14.1f %12.1f %12.1f %14.1f %10.1f\n", s.frame, s.kept ? "yes" : "no",
                     s.back.wallMs, s.forwardPlain.wallMs, s.forward.wallMs, s.backAgain.wallMs,
-                    s.ffmpeg.wallMs);
+                    s.afterLooking.wallMs, s.ffmpeg.wallMs);
     std::printf("precise seek to frame %d, mean of %d: no memory for pictures %.1f ms, with it %.1f ms\n",
                 end, SeekRounds, Mean(plainMs), Mean(keepingMs));
     PrintSummary("back", steps, &Step::back);
     PrintSummary("fwd plain", steps, &Step::forwardPlain);
     PrintSummary("forward", steps, &Step::forward);
     PrintSummary("back again", steps, &Step::backAgain);
+    PrintSummary("looked", steps, &Step::afterLooking);
     PrintSummary("ffmpeg", steps, &Step::ffmpeg);
     const double back = MeanWall(steps, &Step::back), forward = MeanWall(steps, &Step::forward),
                  peer = MeanWall(steps, &Step::ffmpeg);
@@ -203,8 +235,16 @@ int main(int argc, char **argv)
         std::printf("first step back at the end of the next group of pictures (cache memory reused): "
                     "%.1f ms; with it as the first step, mean back / mean forward would be %.2f\n",
                     refillMs, forward > 0 ? (back + (refillMs - steps.front().back.wallMs) / count) / forward : 0.0);
+    const double looked = MeanWall(steps, &Step::afterLooking);
+    if (lookMs > 0)
+        std::printf("after landing, the pictures before were kept in the background in %.0f ms (%d of them "
+                    "idle first); steps back after looking: %d of %d kept; mean back after looking / mean "
+                    "forward: %.2f\n",
+                    lookMs, TPictureFiller::IdleMs, keptAfterLooking, count, forward > 0 ? looked / forward : 0.0);
+    else
+        std::printf("after landing, the pictures before were not kept within %d ms\n", LookLimitMs);
     std::printf("pictures kept after the steps back: %zu kB\n", keptBytes >> 10);
-    std::printf("wrong frames: %d of %d; ffmpeg failures: %d\n", wrong, 4 * count, failures);
+    std::printf("wrong frames: %d of %d; ffmpeg failures: %d\n", wrong, 5 * count, failures);
     std::printf("peak RSS of ours: %ld kB; load %.2f\n", PeakKb(), LoadAverage());
     rig.nav.Stop();
     return wrong || failures ? 1 : 0;

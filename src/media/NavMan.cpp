@@ -8,6 +8,7 @@
 #include "media/AvSource.h"
 #include "media/FramesNotifier.h"
 #include "media/MediaLog.h"
+#include "media/PictureFiller.h"
 #include "media/PositionText.h"
 #include "media/StreamMessages.h"
 #include "platform/core/Logging.h"
@@ -25,7 +26,7 @@
 
 #include <limits>
 
-TNavMan::TNavMan(QObject *owner) : TDVMan(owner) {}
+TNavMan::TNavMan(QObject *owner) : TDVMan(owner), filler_(new TPictureFiller(this)) {}
 
 bool TNavMan::SeekPrecision() const
 {
@@ -74,6 +75,7 @@ void TNavMan::Seek(bool wait, int64_t position)
 
 void TNavMan::SeekCore(bool wait, int64_t position)
 {
+    filler_->Settle(DecoderFilter::NoTime);
     try {
         const int state = GraphState();
         const bool playing = state == 3 && FramesNotifier;
@@ -154,7 +156,7 @@ void TNavMan::SetPictureCacheBytes(size_t bytes)
 {
     PictureCacheBytes = bytes;
     if (VideoDecoderFilter *decoder = VideoDecoder())
-        decoder->Cache().SetBudget(bytes);
+        decoder->SetPictureMemory(bytes);
 }
 
 // The video renderer as the graph's renderer class: what it holds and shows.
@@ -192,12 +194,15 @@ void TNavMan::SkipUnreferencedBefore(int64_t mediaTime)
 // the target are held back and the alarm lets the target through.
 void TNavMan::PreciseCore(int64_t target, CachedPictures cached)
 {
+    filler_->Settle(target);
     int64_t last = DecoderFilter::NoTime;
     RunSeek([&] { last = HoldBackTo(target, cached); });
     // The file ended before the target (a length read from an index or a bit rate may promise
     // more than the file holds): its last picture is shown, not the one the seek left on screen.
     if (last != DecoderFilter::NoTime)
         RunSeek([&] { HoldBackTo(last, CachedPictures::Bypass); });
+    if (VideoDecoderFilter *decoder = VideoDecoder(); decoder && GraphState() == 2)
+        filler_->Schedule(*GraphBuilder, *decoder, PictureOnShow(), FrameDuration, PictureCacheBytes);
 }
 
 // The position of the latest picture decoded, when the stream ended before `target`; NoTime
@@ -266,7 +271,7 @@ bool TNavMan::ShowCached(int64_t target)
     if (!decoder || !RendererFilter || GraphState() != 2 ||
         RendererFilter->GetState(0, state) == VFW_S_STATE_INTERMEDIATE)
         return false;
-    decoder->Cache().SetBudget(PictureCacheBytes);
+    decoder->SetPictureMemory(PictureCacheBytes);
     return decoder->ShowCached(target - FrameDuration / 2) == S_OK;
 }
 
@@ -282,7 +287,7 @@ void TNavMan::KeepPicturesBefore(int64_t target, bool decodeOn)
     VideoDecoderFilter *decoder = VideoDecoder();
     if (!decoder || !FramesNotifier)
         return;
-    decoder->Cache().SetBudget(PictureCacheBytes);
+    decoder->SetPictureMemory(PictureCacheBytes);
     const int64_t behind = PictureOnShow() - target;
     const bool stepBack = behind > 0 && behind <= StepBackFrames * FrameDuration;
     const int64_t pictures = decodeOn || !stepBack ? 0 : decoder->CachedPicturesFit();
@@ -481,6 +486,7 @@ void TNavMan::SetReferenceSource(TavSource *source)
 // before it plays.
 bool TNavMan::Play()
 {
+    filler_->Settle(DecoderFilter::NoTime);
     if (const ::RendererFilter *renderer = VideoRenderer();
         renderer && FramesNotifier && renderer->ShowsStill())
         PreciseCore(PictureOnShow(), CachedPictures::Bypass);
@@ -489,6 +495,7 @@ bool TNavMan::Play()
 
 bool TNavMan::Stop()
 {
+    filler_->Settle(DecoderFilter::NoTime);
     const bool wasActive = FramesNotifier && FramesNotifier->Active();
     if (FramesNotifier)
         FramesNotifier->SetActive(false);

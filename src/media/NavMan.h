@@ -9,6 +9,7 @@
 #include <QString>
 class TCheckAction;
 class TFramesNotifier;
+class TPictureFiller;
 class RendererFilter;
 class VideoDecoderFilter;
 
@@ -27,7 +28,9 @@ class VideoDecoderFilter;
 // precise seek to at most StepBackFrames frames before the picture on show) decodes from the key
 // frame to its target, the pictures before the target. A later precise seek to one of them (the
 // next step back) shows it from there as a still, without decoding, while the stream stays held
-// where it was. Playing from a still first brings the stream back to it.
+// where it was. Playing from a still first brings the stream back to it. While the user looks at
+// a picture the seek landed on, the picture filler keeps the pictures before it in the background.
+// Anything that moves the stream settles the filler first.
 class TNavMan : public TDVMan
 {
     Q_OBJECT
@@ -113,6 +116,7 @@ class TNavMan : public TDVMan
     void FreeRunning(bool on);
     bool Play() override;
     bool Stop() override;
+    const TPictureFiller &PictureFiller() const { return *filler_; }
     // The decoder of the video stream the frames notifier watches, when it keeps pictures.
     VideoDecoderFilter *VideoDecoder() const;
     const ::RendererFilter *VideoRenderer() const;
@@ -152,6 +156,7 @@ class TNavMan : public TDVMan
                    std::function<void()> onFalse);
 
     bool seeking_ = false;
+    TPictureFiller *filler_;
     bool waitingForTarget_ = false;
     TavSource *referenceSource_ = nullptr;
     QPointer<QLineEdit> positionEdit_;

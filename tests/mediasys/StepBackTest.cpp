@@ -1,5 +1,6 @@
 #include "NavRig.h"
 #include "StreamRig.h"
+#include "media/PictureFiller.h"
 #include "media/PositionText.h"
 #include "platform/graph/VideoDecoderFilter.h"
 #include "support/FfmpegFrames.h"
@@ -96,6 +97,22 @@ void ExpectFresh(const QString &path, const std::vector<Shown> &shown)
         EXPECT_TRUE(s.picture == fresh.at(s.frame)) << "frame " << s.frame << (s.fromCache ? " (kept)" : "");
 }
 
+// Lands on `frame` and looks at it until the pictures before it are kept in the background.
+bool LookAt(NavRig &rig, int frame)
+{
+    const int64_t d = rig.nav.FrameDuration;
+    rig.nav.PreciseSeek(frame * d);
+    return StreamRig::PumpUntil([&] { return rig.nav.VideoDecoder()->Cache().Holds((frame - 1) * d - d / 2); },
+                                10000);
+}
+
+// Lands on `frame` and looks at it until the filling of the pictures before it is under way.
+bool FillingFrom(NavRig &rig, int frame)
+{
+    rig.nav.PreciseSeek(frame * rig.nav.FrameDuration);
+    return StreamRig::PumpUntil([&] { return rig.nav.PictureFiller().Filling(); }, 5000);
+}
+
 } // namespace
 
 // From the last frame of a clip back to its first, one frame at a time: every picture is FFmpeg's
@@ -156,14 +173,18 @@ TEST(StepBack, ATinyBudgetStaysWithinItAndShowsTheRightPictures)
     const QString path = TestMedia::Path(MediaFacts::H264Aac.file);
     NavRig rig;
     ASSERT_TRUE(rig.Open(path));
-    constexpr size_t Budget = 1 << 20; // three 640 x 360 pictures at most
+    // Showing a kept picture converts it (4 bytes a pixel) and a full cache swapping its oldest
+    // has two more in flight; what is left holds about three 640 x 360 pictures.
+    constexpr size_t Converted = 640 * 360 * 4, Decoded = 640 * 360 * 3 / 2;
+    constexpr size_t Budget = Converted + 5 * Decoded;
     rig.nav.SetPictureCacheBytes(Budget);
     std::vector<const char *> steps = Backs(20);
     steps.insert(steps.end(), 12, "naAvanceFrame");
     const std::vector<Shown> shown = StepFrom(rig, 200, steps, [&](int frame) {
         ASSERT_NE(rig.nav.VideoDecoder(), nullptr);
-        EXPECT_LE(rig.nav.VideoDecoder()->Cache().Bytes(), Budget) << "frame " << frame;
-        EXPECT_GT(rig.nav.VideoDecoder()->Cache().Count(), 0u) << "frame " << frame;
+        const PictureCache &cache = rig.nav.VideoDecoder()->Cache();
+        EXPECT_LE(cache.Bytes() + Converted + 2 * cache.LastPictureBytes(), Budget) << "frame " << frame;
+        EXPECT_GT(cache.Count(), 0u) << "frame " << frame;
     });
     const int kept = FromCache(shown);
     EXPECT_GT(kept, 0);
@@ -179,7 +200,7 @@ TEST(StepBack, StepsBackOverPicturesSteppedForwardThroughAreKept)
     const QString path = TestMedia::Path(MediaFacts::H264Aac.file);
     NavRig rig;
     ASSERT_TRUE(rig.Open(path));
-    rig.nav.SetPictureCacheBytes(12 * 640 * 360 * 3 / 2); // a dozen pictures
+    rig.nav.SetPictureCacheBytes(20 * 640 * 360 * 3 / 2); // a dozen pictures, and what showing them takes
     std::vector<const char *> steps{"naReculeFrame"};
     steps.insert(steps.end(), 6, "naAvanceFrame");
     steps.insert(steps.end(), 6, "naReculeFrame");
@@ -280,5 +301,81 @@ TEST(StepBack, KeyFrameOnlyStreamsKeepNothing)
         EXPECT_EQ(decoder->Cache().Count(), 0u);
         EXPECT_EQ(FromCache(shown), 0);
         ExpectFresh(path, shown);
+    }
+}
+
+// Looking at the picture a seek landed on, the pictures before it are filled in the background,
+// within the budget, so every step back from it is shown at once, each the fresh decode's: on
+// H.264 in MP4 (one source filter) and MPEG-2 in a program stream (file source and splitter).
+TEST(StepBack, PicturesBeforeOneLookedAtAreFilledIn)
+{
+    constexpr size_t Converted = 640 * 360 * 4, Decoded = 640 * 360 * 3 / 2;
+    constexpr int Reserved = VideoDecoderFilter::InFlightPictures + TPictureFiller::CodecPictures;
+    struct Case {
+        const MediaFacts::ClipFacts &clip;
+        int frame, backs;
+        size_t budget;
+    };
+    // Down to the picture after the group's key frame at most: a seek reaches that one at once.
+    const Case cases[] = {{MediaFacts::H264Aac, MediaFacts::LongGopFrames - 1, 8, Converted + (Reserved + 12) * Decoded},
+                          {MediaFacts::Mpeg2Ps, 47, 10, PictureCache::DefaultBudgetBytes}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.clip.file);
+        const QString path = TestMedia::Path(c.clip.file);
+        NavRig rig;
+        ASSERT_TRUE(rig.Open(path));
+        rig.nav.SetPictureCacheBytes(c.budget);
+        ASSERT_TRUE(LookAt(rig, c.frame));
+        EXPECT_FALSE(rig.nav.PictureFiller().Filling());
+        const PictureCache &cache = rig.nav.VideoDecoder()->Cache();
+        EXPECT_LE(cache.Bytes() + Converted + Reserved * cache.LastPictureBytes(), c.budget);
+
+        const std::vector<Shown> shown = StepFrom(rig, c.frame, Backs(c.backs));
+        EXPECT_EQ(FromCache(shown), c.backs);
+        ExpectFresh(path, shown);
+    }
+}
+
+// A step back to a picture a fill under way will keep waits for it and shows it from the cache.
+TEST(StepBack, AStepBackWaitsForTheFillUnderWay)
+{
+    const QString path = TestMedia::Path(MediaFacts::H264Aac.file);
+    NavRig rig;
+    ASSERT_TRUE(rig.Open(path));
+    constexpr int Frame = MediaFacts::LongGopFrames - 1;
+    ASSERT_TRUE(FillingFrom(rig, Frame));
+    Execute(rig.nav, "naReculeFrame");
+    EXPECT_FALSE(rig.nav.PictureFiller().Filling());
+    EXPECT_EQ(rig.frames->CurrentTime, (Frame - 1) * rig.nav.FrameDuration);
+    EXPECT_TRUE(rig.renderer->ShowsStill());
+    ExpectFresh(path, {{Frame - 1, rig.Picture().copy(), true}});
+}
+
+// A fill under way ends without handing anything over when the stream moves elsewhere (a step
+// forward, play) or stops, through the navigation manager or behind its back: pictures decoded
+// for a stream that stopped may not be its pictures any more.
+TEST(StepBack, AFillEndsWhenTheStreamMovesElsewhereOrStops)
+{
+    const QString path = TestMedia::Path(MediaFacts::H264Aac.file);
+    NavRig rig;
+    ASSERT_TRUE(rig.Open(path));
+    TNavMan &nav = rig.nav;
+    const int64_t d = nav.FrameDuration;
+    constexpr int Frame = MediaFacts::LongGopFrames - 1;
+    const std::vector<std::pair<const char *, std::function<void()>>> moves{
+        {"a step forward", [&] { Execute(nav, "naAvanceFrame"); }},
+        {"play", [&] { ASSERT_TRUE(nav.Play()); }},
+        {"a stop", [&] { ASSERT_TRUE(nav.Stop()); }},
+        {"a stop of the graph alone", [&] { ASSERT_EQ(nav.GraphBuilder->Stop(), S_OK); }},
+    };
+    for (const auto &[name, move] : moves) {
+        SCOPED_TRACE(name);
+        nav.Stop(); // nothing kept from the last round
+        ASSERT_TRUE(nav.Pause());
+        ASSERT_TRUE(FillingFrom(rig, Frame));
+        move();
+        NavRig::Pump();
+        EXPECT_FALSE(nav.PictureFiller().Filling());
+        EXPECT_FALSE(nav.VideoDecoder()->Cache().Holds((Frame - 1) * d - d / 2));
     }
 }

@@ -32,9 +32,12 @@ class PictureCache
     PictureCache(const PictureCache &) = delete;
     PictureCache &operator=(const PictureCache &) = delete;
 
-    // 0 keeps nothing. A smaller budget lets go of pictures at once.
-    void SetBudget(size_t bytes);
+    // 0 keeps nothing. A smaller budget lets go of pictures at once. `reservedPictures` more
+    // pictures of the size of those kept are set aside in it (pictures a codec has in flight).
+    void SetBudget(size_t bytes, int reservedPictures = 0);
     size_t Budget() const;
+    // The bytes left for pictures of `pictureBytes` each, once the reserved ones are set aside.
+    size_t Room(size_t pictureBytes) const;
     // Whether Put may add to the memory the pictures take (on at first).
     void AllowGrowth(bool allow);
     // Keeps a new reference to `frame`, the first picture from `firstFrom` to `mediaTime`
@@ -43,12 +46,21 @@ class PictureCache
     // The first picture from `mediaTime` on, when the cache knows it is the first: `out` gets a
     // new reference to it and `pictureTime` its media time.
     bool Find(REFERENCE_TIME mediaTime, AVFrame &out, REFERENCE_TIME &pictureTime) const;
+    // Whether Find(mediaTime) would find a picture.
+    bool Holds(REFERENCE_TIME mediaTime) const;
+    // Lets go of the pictures before `mediaTime`.
+    void DropBefore(REFERENCE_TIME mediaTime);
     void Clear();
+    // Takes over every picture `other` keeps, as if put here in the order they were put there
+    // (after those kept here), then lets the oldest go until all fit the budget.
+    void Adopt(PictureCache &other);
+    // Counts the calls to Clear(): pictures decoded for a generation that is gone are stale.
+    uint64_t Generation() const;
 
-    // How many pictures of the last one's size fit in the budget; 0 with no budget or picture yet.
-    int64_t Capacity() const;
     size_t Bytes() const;
     size_t Count() const;
+    // The memory of the last picture put; 0 before the first.
+    size_t LastPictureBytes() const;
 
   private:
     struct Entry {
@@ -59,13 +71,17 @@ class PictureCache
     };
 
     void Erase(std::map<REFERENCE_TIME, Entry>::iterator at);
+    std::map<REFERENCE_TIME, Entry>::const_iterator FirstFrom(REFERENCE_TIME mediaTime) const;
+    size_t RoomFor(size_t pictureBytes) const;
     void FitBudget();
 
     mutable std::mutex mutex_;
     std::map<REFERENCE_TIME, Entry> entries_;
     size_t budget_ = DefaultBudgetBytes;
+    int reservedPictures_ = 0;
     size_t bytes_ = 0;
     size_t lastPictureBytes_ = 0;
     uint64_t puts_ = 0;
+    uint64_t generation_ = 0;
     bool growth_ = true;
 };

@@ -150,12 +150,28 @@ HRESULT VideoDecoderFilter::ShowCached(REFERENCE_TIME mediaTime)
     return hr == S_OK ? S_OK : S_FALSE;
 }
 
+void VideoDecoderFilter::SetPictureMemory(size_t bytes, int reservedPictures)
+{
+    const size_t converted = PictureArea() * 4;
+    cache_.SetBudget(bytes > converted ? bytes - converted : 0, InFlightPictures + reservedPictures);
+}
+
+size_t VideoDecoderFilter::PictureArea() const
+{
+    return size_t(std::max(InputParameters().width, 0)) * size_t(std::max(InputParameters().height, 0));
+}
+
+size_t VideoDecoderFilter::DecodedPictureBytes() const
+{
+    if (const size_t kept = cache_.LastPictureBytes())
+        return kept;
+    return PictureArea() * 3 / 2;
+}
+
 int64_t VideoDecoderFilter::CachedPicturesFit() const
 {
-    if (const int64_t fit = cache_.Capacity())
-        return fit;
-    const int64_t estimate = int64_t(InputParameters().width) * InputParameters().height * 3 / 2;
-    return estimate > 0 ? int64_t(cache_.Budget()) / estimate : 0;
+    const size_t picture = DecodedPictureBytes();
+    return picture ? int64_t(cache_.Room(picture) / picture) : 0;
 }
 
 void VideoDecoderFilter::KeepPicture(const AVFrame &frame, REFERENCE_TIME mediaTime, REFERENCE_TIME firstFrom)

@@ -34,9 +34,23 @@ class VideoDecoderFilter : public DecoderFilter
                                            REFERENCE_TIME frameDuration);
 
     PictureCache &Cache() { return cache_; }
-    // How many pictures of this stream fit in the cache's budget: as many as those kept so far
-    // take, else an estimate from the stream's size (4:2:0). Any thread.
+    // The memory keeping pictures may add. Besides the pictures kept, showing one of them takes a
+    // picture converted for display beside the stream's own, and while a full cache swaps its
+    // oldest picture the codec has InFlightPictures more in flight, and `reservedPictures` more
+    // decoded pictures may be set aside (another codec's working set). UI thread.
+    static constexpr int InFlightPictures = 2;
+    void SetPictureMemory(size_t bytes, int reservedPictures = 0);
+    // The memory of one decoded picture of this stream: as the pictures kept so far take, else an
+    // estimate from the stream's size (4:2:0). Any thread.
+    size_t DecodedPictureBytes() const;
+    // How many pictures of this stream fit in the cache's budget. Any thread.
     int64_t CachedPicturesFit() const;
+    // Whether this stream has pictures predicted from others, so keeping pictures saves decoding:
+    // known once one was decoded. Any thread.
+    bool KeepsPictures() const { return predicted_; }
+    // Another decoder of the stream found pictures predicted from others: key frames are kept
+    // from the first one on. Until the next stop.
+    void AssumePredicted() { predicted_ = true; }
     // UI thread, graph paused: shows the picture a seek to `mediaTime` would show first, from
     // the cache, as a still (InputPin::ReceiveStill). S_FALSE when the cache does not hold it or
     // the still was not shown.
@@ -54,6 +68,7 @@ class VideoDecoderFilter : public DecoderFilter
     // the picture before it (0 after a flush). Null when it cannot be converted.
     SamplePtr Picture(const AVFrame &frame, REFERENCE_TIME start, int lastWidth, int lastHeight);
     bool PrepareScaler(int width, int height, int format);
+    size_t PictureArea() const; // pixels in a picture of the stream
 
     // Under scalerMutex_: the streaming thread converts decoded pictures, the UI thread stills.
     std::mutex scalerMutex_;
@@ -61,8 +76,8 @@ class VideoDecoderFilter : public DecoderFilter
     int scalerWidth_ = 0, scalerHeight_ = 0, scalerFormat_ = -1;
     SamplePool pool_;
     PictureCache cache_;
-    // Streaming thread only (predicted_ is also cleared while stopped).
-    bool predicted_ = false;     // a picture that is not a key frame was decoded since the start
+    // Written by the streaming thread only (predicted_ is also cleared while stopped).
+    std::atomic<bool> predicted_{false}; // a picture that is not a key frame was decoded since the start
     REFERENCE_TIME next_ = 0;    // where a picture without a time goes
     // Size of the pictures delivered, 0 before the first. It lasts through flushes, as the
     // renderer's does, and goes back to the connection's at a stop, as the renderer's does.

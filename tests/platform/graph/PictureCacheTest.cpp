@@ -96,3 +96,51 @@ TEST(PictureCache, WithoutGrowthAPictureTakesTheOldestsPlace)
     cache.Clear();
     EXPECT_EQ(cache.Bytes(), 0u);
 }
+
+// Reserved pictures take their room out of the budget: with room for one picture besides two
+// reserved, a second picture lets go of the first.
+TEST(PictureCache, ReservedPicturesLeaveLessRoom)
+{
+    PictureCache cache;
+    cache.SetBudget(3 * PictureBytes(), 2);
+    EXPECT_EQ(cache.Room(PictureBytes()), PictureBytes());
+    cache.Put(0, 0, *Picture(1));
+    cache.Put(10, 10, *Picture(2));
+    EXPECT_EQ(cache.Count(), 1u);
+    EXPECT_EQ(Found(cache, 10), 2);
+    cache.SetBudget(3 * PictureBytes(), 3);
+    EXPECT_EQ(cache.Count(), 0u) << "no room left once a third is reserved";
+}
+
+// A cache taking over another's pictures: they keep their times and first-from spans, they count
+// as newer than its own (so its own go first when the budget is short), the other is left empty,
+// and a clear is seen as a new generation.
+TEST(PictureCache, AdoptsAnothersPicturesAsTheNewest)
+{
+    PictureCache cache, other;
+    cache.SetBudget(3 * PictureBytes());
+    cache.Put(100, 100, *Picture(1));
+    cache.Put(110, 101, *Picture(2));
+    other.Put(10, 10, *Picture(3));
+    other.Put(20, 11, *Picture(4));
+    other.Put(110, 101, *Picture(5)); // the same picture as one kept here
+
+    const uint64_t generation = cache.Generation();
+    cache.Adopt(other);
+    EXPECT_EQ(other.Count(), 0u);
+    EXPECT_EQ(other.Bytes(), 0u);
+    EXPECT_EQ(cache.Count(), 3u);
+    EXPECT_EQ(Found(cache, 100), -1) << "the oldest of its own went first";
+    EXPECT_EQ(Found(cache, 11), 4);
+    EXPECT_EQ(Found(cache, 10), 3);
+    EXPECT_EQ(Found(cache, 101), 5) << "the adopted picture replaced the one at the same time";
+    EXPECT_TRUE(cache.Holds(11));
+    EXPECT_FALSE(cache.Holds(9));
+    EXPECT_EQ(cache.Generation(), generation);
+
+    cache.DropBefore(20);
+    EXPECT_FALSE(cache.Holds(10));
+    EXPECT_TRUE(cache.Holds(11)) << "the picture at 20 stays";
+    cache.Clear();
+    EXPECT_NE(cache.Generation(), generation);
+}
