@@ -9,6 +9,7 @@
 // another libavcodec thread count (0: FFmpeg's choice) would give.
 #include "NavBench.h"
 #include "NavRig.h"
+#include "platform/core/PictureMemory.h"
 #include "platform/graph/VideoDecoderFilter.h"
 
 #include <QApplication>
@@ -114,6 +115,7 @@ void PrintSummary(const char *name, const std::vector<Target> &targets, Timing T
 
 int main(int argc, char **argv)
 {
+    KeepPictureMemory(); // as the program does
     OffscreenWithoutDisplay();
     QApplication app(argc, argv);
     const std::optional<BenchArgs> args =

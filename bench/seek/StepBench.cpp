@@ -8,7 +8,8 @@
 // with memory for pictures and without; COUNT steps back again over the frames just stepped
 // through, which the steps forward kept; COUNT steps back from the end of the group again, after
 // looking at the picture the seek landed on until the pictures before it are kept in the
-// background; and `ffmpeg -ss T -i CLIP -frames:v 1`, one process per frame, for the same frames. Each step is timed from the command until it returns with the
+// background; one step forward while they are being kept; and `ffmpeg -ss T -i CLIP -frames:v 1`,
+// one process per frame, for the same frames. Each step is timed from the command until it returns with the
 // picture on screen and checked to show its frame. The precise seek is first timed with no memory
 // for pictures and with it, alternating: a seek keeps only the picture it lands on, so both
 // should cost the same. Prints every step, the mean and median of each side, the ratios, the
@@ -19,6 +20,7 @@
 #include "NavRig.h"
 #include "StreamRig.h"
 #include "media/PictureFiller.h"
+#include "platform/core/PictureMemory.h"
 #include "platform/graph/VideoDecoderFilter.h"
 
 #include <QApplication>
@@ -101,6 +103,19 @@ double TimedLook(NavRig &rig, int frame, int limitMs)
     return kept() ? timer.nsecsElapsed() / 1e6 : 0;
 }
 
+// A step forward from `frame` while the pictures before it are being kept in the background: the
+// step ends that first. 0 when no fill got under way or the step went wrong.
+double TimedStepDuringFill(NavRig &rig, int frame)
+{
+    rig.nav.Stop();
+    rig.nav.PreciseSeek(frame * rig.nav.FrameDuration);
+    if (!StreamRig::PumpUntil([&] { return rig.nav.PictureFiller().Filling(); }, LookLimitMs))
+        return 0;
+    StreamRig::PumpUntil([] { return false; }, 100); // well under way
+    Timing timing;
+    return TimedCommand(rig, "naAvanceFrame", frame + 1, timing) ? timing.wallMs : 0;
+}
+
 double MeanWall(const std::vector<Step> &steps, Timing Step::*side)
 {
     std::vector<double> wall;
@@ -113,6 +128,7 @@ double MeanWall(const std::vector<Step> &steps, Timing Step::*side)
 
 int main(int argc, char **argv)
 {
+    KeepPictureMemory(); // as the program does
     OffscreenWithoutDisplay();
     QApplication app(argc, argv);
     const std::optional<BenchArgs> args =
@@ -156,14 +172,19 @@ int main(int argc, char **argv)
         rig.nav.Stop();
         rig.nav.SetPictureCacheBytes(0);
         plainMs.push_back(TimedSeek(rig, end));
+        std::printf("DBG plain seek %ld\n", PeakKb());
         rig.nav.Stop();
         rig.nav.SetPictureCacheBytes(budget);
         keepingMs.push_back(TimedSeek(rig, end));
+        std::printf("DBG keeping seek %ld\n", PeakKb());
     }
+    std::printf("DBG peak after seeks %ld\n", PeakKb());
     for (Step &s : steps) {
         wrong += !TimedCommand(rig, "naReculeFrame", s.frame, s.back);
         s.kept = rig.renderer->ShowsStill();
+        if (&s == &steps.front()) std::printf("DBG peak after first back %ld\n", PeakKb());
     }
+    std::printf("DBG peak after backs %ld\n", PeakKb());
     VideoDecoderFilter *decoder = rig.nav.VideoDecoder();
     const size_t keptBytes = decoder ? decoder->Cache().Bytes() : 0;
     const int nextEnd = (keys.size() > 2 ? keys[2] : int(rig.nav.Duration / frameHns)) - 1;
@@ -182,7 +203,9 @@ int main(int argc, char **argv)
             wrong += !TimedCommand(rig, "naAvanceFrame", s->frame, (*s).*side);
         return MinorFaults() - faults;
     };
+    std::printf("DBG peak after refill %ld\n", PeakKb());
     const long forwardFaults = forwardFrom(&Step::forward);
+    std::printf("DBG peak after forward %ld\n", PeakKb());
     int keptAgain = 0;
     for (size_t i = 0; i < steps.size(); ++i) {
         const int frame = i + 1 < steps.size() ? steps[i + 1].frame : end - count - 1;
@@ -196,12 +219,17 @@ int main(int argc, char **argv)
     // Last, as the user steps back after looking at the picture a seek landed on: from the end of
     // the group again, with nothing kept (a stop drops it all).
     rig.nav.Stop();
+    std::printf("DBG peak before look %ld\n", PeakKb());
     const double lookMs = TimedLook(rig, end, LookLimitMs);
+    std::printf("DBG peak after look %ld\n", PeakKb());
     int keptAfterLooking = 0;
     for (Step &s : steps) {
         wrong += !TimedCommand(rig, "naReculeFrame", s.frame, s.afterLooking);
         keptAfterLooking += rig.renderer->ShowsStill();
     }
+
+    std::printf("DBG peak after looked steps %ld\n", PeakKb());
+    const double duringFillMs = TimedStepDuringFill(rig, end - count - 1);
 
     for (Step &s : steps)
         failures += !FfmpegSeek(clip, s.frame * frameHns, s.ffmpeg);
@@ -243,6 +271,7 @@ int main(int argc, char **argv)
                     lookMs, TPictureFiller::IdleMs, keptAfterLooking, count, forward > 0 ? looked / forward : 0.0);
     else
         std::printf("after landing, the pictures before were not kept within %d ms\n", LookLimitMs);
+    std::printf("a step forward while they are being kept: %.1f ms\n", duringFillMs);
     std::printf("pictures kept after the steps back: %zu kB\n", keptBytes >> 10);
     std::printf("wrong frames: %d of %d; ffmpeg failures: %d\n", wrong, 5 * count, failures);
     std::printf("peak RSS of ours: %ld kB; load %.2f\n", PeakKb(), LoadAverage());

@@ -5,6 +5,7 @@
 #include "framework/SingleInstance.h"
 #include "grab/ShowForm.h"
 #include "platform/core/Logging.h"
+#include "platform/core/PictureMemory.h"
 #include "platform/core/TerminationSignals.h"
 #include "platform/graph/StreamThread.h"
 
@@ -14,7 +15,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include <malloc.h>
 
 namespace
 {
@@ -109,16 +109,6 @@ QString ProgramFolder()
 void Print(const QString &text)
 {
     QTextStream(stdout) << text;
-}
-
-// Pictures come and go in blocks of megabytes (8 MB for a 1080p frame). By default the C library
-// maps most such blocks afresh and hands freed heap back to the kernel, so every new picture
-// faults its pages in one by one: a third of a grab's time. Blocks up to 32 MB come from the heap
-// and up to 256 MB of freed heap is kept for the next pictures.
-void KeepPictureMemory()
-{
-    mallopt(M_MMAP_THRESHOLD, 32 << 20);
-    mallopt(M_TRIM_THRESHOLD, 256 << 20);
 }
 
 // Ctrl+C and kill close the window as its close box does, so the preferences are kept. The

@@ -173,8 +173,9 @@ const Entry KEntries[] = {
      "milliseconds."},
     {"iaPictureCache", G::Navigation,
      "Memory, in megabytes, for the decoded pictures kept while moving precisely (the frames "
-     "stepped to, and those before a step back), so that a step back shows the frame before "
-     "at once instead of decoding again from the key frame. 0 keeps none."},
+     "stepped to, those before a step back, and those before the frame on show, decoded in the "
+     "background while you look at it), so that a step back shows the frame before at once "
+     "instead of decoding again from the key frame. 0 keeps none."},
     {"waStrPosition", G::Navigation, "Goes to a position given as hours:minutes:seconds:frames."},
     // Video.
     {"caFullscreen", G::Video, "Shows the video on the whole screen, or back in the window."},

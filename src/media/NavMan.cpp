@@ -156,7 +156,14 @@ void TNavMan::SetPictureCacheBytes(size_t bytes)
 {
     PictureCacheBytes = bytes;
     if (VideoDecoderFilter *decoder = VideoDecoder())
-        decoder->SetPictureMemory(bytes);
+        GivePictureMemory(*decoder);
+}
+
+// The decoder keeps pictures within PictureCacheBytes, less what the picture filler's decoder may
+// hold besides the pictures it fills in: the heap keeps that memory for the next fill.
+void TNavMan::GivePictureMemory(VideoDecoderFilter &decoder) const
+{
+    decoder.SetPictureMemory(PictureCacheBytes, TPictureFiller::CodecPictures);
 }
 
 // The video renderer as the graph's renderer class: what it holds and shows.
@@ -201,6 +208,13 @@ void TNavMan::PreciseCore(int64_t target, CachedPictures cached)
     // more than the file holds): its last picture is shown, not the one the seek left on screen.
     if (last != DecoderFilter::NoTime)
         RunSeek([&] { HoldBackTo(last, CachedPictures::Bypass); });
+    ScheduleFill();
+}
+
+// The user may look at the picture the stream is paused on: the pictures before it are filled in
+// meanwhile.
+void TNavMan::ScheduleFill()
+{
     if (VideoDecoderFilter *decoder = VideoDecoder(); decoder && GraphState() == 2)
         filler_->Schedule(*GraphBuilder, *decoder, PictureOnShow(), FrameDuration, PictureCacheBytes);
 }
@@ -271,7 +285,7 @@ bool TNavMan::ShowCached(int64_t target)
     if (!decoder || !RendererFilter || GraphState() != 2 ||
         RendererFilter->GetState(0, state) == VFW_S_STATE_INTERMEDIATE)
         return false;
-    decoder->SetPictureMemory(PictureCacheBytes);
+    GivePictureMemory(*decoder);
     return decoder->ShowCached(target - FrameDuration / 2) == S_OK;
 }
 
@@ -287,7 +301,7 @@ void TNavMan::KeepPicturesBefore(int64_t target, bool decodeOn)
     VideoDecoderFilter *decoder = VideoDecoder();
     if (!decoder || !FramesNotifier)
         return;
-    decoder->SetPictureMemory(PictureCacheBytes);
+    GivePictureMemory(*decoder);
     const int64_t behind = PictureOnShow() - target;
     const bool stepBack = behind > 0 && behind <= StepBackFrames * FrameDuration;
     const int64_t pictures = decodeOn || !stepBack ? 0 : decoder->CachedPicturesFit();
@@ -655,6 +669,7 @@ void TNavMan::InitActions()
             // The picture waiting for its time is shown when the pause comes: the displays follow.
             Pause();
             CurrentPosition();
+            ScheduleFill();
         });
     InitNope("naReculeDebut", "Start", "Move back to start", [this] { GoStart(); });
     InitNope("naReculeTrack", "", "Move back to the previous scene", nullptr);

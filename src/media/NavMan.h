@@ -141,6 +141,8 @@ class TNavMan : public TDVMan
     int64_t PictureEndingBefore(int64_t target) const;
     void ArmAlarm(int64_t target);
     bool ShowCached(int64_t target);
+    void ScheduleFill();
+    void GivePictureMemory(VideoDecoderFilter &decoder) const;
     void KeepPicturesBefore(int64_t target, bool decodeOn);
     int64_t StreamPosition() const;
     bool DecodesOnTo(int64_t target) const;

@@ -129,8 +129,8 @@ void TPictureFiller::Settle(int64_t target)
 bool TPictureFiller::Start()
 {
     auto &decoder = static_cast<VideoDecoderFilter &>(*owner_);
-    const int64_t before = shown_ - frameDuration_; // the picture before the one on show
-    if (before < 0 || !decoder.KeepsPictures() || decoder.Cache().Holds(before - frameDuration_ / 2))
+    const int64_t half = frameDuration_ / 2;
+    if (shown_ < frameDuration_ || !decoder.KeepsPictures() || decoder.Cache().Holds(shown_ - frameDuration_ - half))
         return false;
     graph_ = std::make_unique<Graph>();
     copy_ = CopyChain();
@@ -140,7 +140,7 @@ bool TPictureFiller::Start()
         return false;
     }
     // The pictures before the one on show are the most use; those further back go first.
-    decoder.Cache().DropBefore(shown_ - frameDuration_ / 2);
+    decoder.Cache().DropBefore(shown_ - half);
     const size_t free = budget_ > decoder.Cache().Bytes() ? budget_ - decoder.Cache().Bytes() : 0;
     copy_->SetPictureMemory(free, CodecPictures);
     copy_->SetThreadCount(decoder.ThreadCount());
@@ -150,11 +150,12 @@ bool TPictureFiller::Start()
         graph_.reset();
         return false;
     }
-    keepFrom_ = before - frameDuration_ / 2 - (fit - 1) * frameDuration_;
+    // The picture on show is kept too: a step forward from it then finds the one before kept.
+    keepFrom_ = shown_ - half - (fit - 1) * frameDuration_;
     copy_->KeepPicturesFrom(keepFrom_);
-    copy_->SkipUnreferencedBefore(before - frameDuration_ / 2);
+    copy_->SkipUnreferencedBefore(shown_ - half);
     generation_ = decoder.Cache().Generation();
-    REFERENCE_TIME position = before, stop = INT64_MAX;
+    REFERENCE_TIME position = shown_, stop = INT64_MAX;
     HRESULT paused = E_FAIL;
     if (SUCCEEDED(graph_->SetPositions(&position, AM_SEEKING_AbsolutePositioning, &stop,
                                        AM_SEEKING_AbsolutePositioning)))
@@ -193,7 +194,7 @@ VideoDecoderFilter *TPictureFiller::CopyChain()
     return copy;
 }
 
-// The second chain reached the picture before the one on show (or ended): the renderer holds it.
+// The second chain reached the picture on show (or ended): the renderer holds it.
 bool TPictureFiller::Arrived() const
 {
     FILTER_STATE state;

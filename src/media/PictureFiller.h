@@ -14,8 +14,8 @@ class VideoDecoderFilter;
 // Fills the video decoder's cache with the pictures before the one on show while the user looks
 // at it, so that the first step back is shown at once as the next ones are. A second chain of the
 // same source, splitter and decoder classes, on the same file, in a graph of its own, decodes at
-// idle priority from the key frame before the picture on show to the picture before it, keeping
-// in a cache of its own those that fit; once it is there, the video decoder's cache takes them
+// idle priority from the key frame before the picture on show up to it, keeping in a cache of its
+// own those before it that fit, and it; once it is there, the video decoder's cache takes them
 // over.
 //
 // A fill starts once nothing has moved the stream for IdleMs, and only when the picture before
@@ -68,5 +68,5 @@ class TPictureFiller : public QObject
     std::unique_ptr<Graph> graph_;
     VideoDecoderFilter *copy_ = nullptr; // in graph_
     uint64_t generation_ = 0;            // of the owner's cache when the fill started
-    int64_t keepFrom_ = 0;               // the fill keeps pictures from keepFrom_ to before shown_
+    int64_t keepFrom_ = 0;               // the fill keeps pictures from keepFrom_ to shown_
 };

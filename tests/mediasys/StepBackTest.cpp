@@ -173,17 +173,19 @@ TEST(StepBack, ATinyBudgetStaysWithinItAndShowsTheRightPictures)
     const QString path = TestMedia::Path(MediaFacts::H264Aac.file);
     NavRig rig;
     ASSERT_TRUE(rig.Open(path));
-    // Showing a kept picture converts it (4 bytes a pixel) and a full cache swapping its oldest
-    // has two more in flight; what is left holds about three 640 x 360 pictures.
+    // Showing a kept picture converts it (4 bytes a pixel), a full cache swapping its oldest has
+    // two more in flight and the picture filler's decoder holds more; what is left holds about
+    // three 640 x 360 pictures.
     constexpr size_t Converted = 640 * 360 * 4, Decoded = 640 * 360 * 3 / 2;
-    constexpr size_t Budget = Converted + 5 * Decoded;
+    constexpr int Reserved = VideoDecoderFilter::InFlightPictures + TPictureFiller::CodecPictures;
+    constexpr size_t Budget = Converted + (Reserved + 3) * Decoded;
     rig.nav.SetPictureCacheBytes(Budget);
     std::vector<const char *> steps = Backs(20);
     steps.insert(steps.end(), 12, "naAvanceFrame");
     const std::vector<Shown> shown = StepFrom(rig, 200, steps, [&](int frame) {
         ASSERT_NE(rig.nav.VideoDecoder(), nullptr);
         const PictureCache &cache = rig.nav.VideoDecoder()->Cache();
-        EXPECT_LE(cache.Bytes() + Converted + 2 * cache.LastPictureBytes(), Budget) << "frame " << frame;
+        EXPECT_LE(cache.Bytes() + Converted + Reserved * cache.LastPictureBytes(), Budget) << "frame " << frame;
         EXPECT_GT(cache.Count(), 0u) << "frame " << frame;
     });
     const int kept = FromCache(shown);
@@ -200,7 +202,8 @@ TEST(StepBack, StepsBackOverPicturesSteppedForwardThroughAreKept)
     const QString path = TestMedia::Path(MediaFacts::H264Aac.file);
     NavRig rig;
     ASSERT_TRUE(rig.Open(path));
-    rig.nav.SetPictureCacheBytes(20 * 640 * 360 * 3 / 2); // a dozen pictures, and what showing them takes
+    // A dozen pictures, and what showing them and the picture filler take.
+    rig.nav.SetPictureCacheBytes((20 + TPictureFiller::CodecPictures) * 640 * 360 * 3 / 2);
     std::vector<const char *> steps{"naReculeFrame"};
     steps.insert(steps.end(), 6, "naAvanceFrame");
     steps.insert(steps.end(), 6, "naReculeFrame");

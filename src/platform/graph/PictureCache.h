@@ -2,26 +2,33 @@
 
 #include "MediaType.h"
 
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <thread>
 
 struct AVFrame;
 
-// Decoded pictures kept, as the codec gave them, so that a step back to one of them needs no
-// decoding from the key frame again. Pictures are keyed by media time (segment start + their
+// Decoded pictures kept, copied as the codec gave them, so that a step back to one of them needs
+// no decoding from the key frame again. Pictures are keyed by media time (segment start + their
 // time); each also records from which media time on it is known to be the first picture: no
 // picture lies between that time and its own, so asking for any time in that span finds it. The
 // bytes of the pictures kept stay within a budget; the pictures kept first go first.
 //
-// A picture kept holds the codec's memory, so the codec takes new memory for the next pictures,
-// and memory touched for the first time costs more than decoding a picture. Where that matters,
-// growth can be refused: a picture is then kept only in place of the oldest, whose memory goes
-// back to the codec for the next picture.
+// A picture kept becomes a copy in memory of the cache's own: a codec gives its pictures from a
+// pool that keeps every picture's memory as long as any of them is held, so holding the codec's
+// would grow its pool for good, beyond the budget, and outlast the codec. A thread of the cache's
+// (started by the first put, at the putting thread's priority) copies each picture put while the
+// codec goes on; meanwhile the picture holds the codec's memory
+// and is found as it is. At most one picture waits to be copied: a put waits for the one before.
+// Memory touched for the first time costs more than copying a picture; where that matters, growth
+// can be refused: a picture is then kept only in place of the oldest, copied into the oldest's
+// memory when it fits.
 //
 // Threads: the decoder's streaming thread puts pictures; the UI thread finds them, sets the
-// budget and clears. Every call takes the cache's mutex: the two threads share the pictures.
+// budget and clears; the copying thread copies them. Every call takes the cache's mutex.
 class PictureCache
 {
   public:
@@ -40,8 +47,8 @@ class PictureCache
     size_t Room(size_t pictureBytes) const;
     // Whether Put may add to the memory the pictures take (on at first).
     void AllowGrowth(bool allow);
-    // Keeps a new reference to `frame`, the first picture from `firstFrom` to `mediaTime`
-    // (firstFrom == mediaTime when nothing is known of the pictures before it).
+    // Keeps a copy of `frame`, the first picture from `firstFrom` to `mediaTime` (firstFrom ==
+    // mediaTime when nothing is known of the pictures before it).
     void Put(REFERENCE_TIME mediaTime, REFERENCE_TIME firstFrom, const AVFrame &frame);
     // The first picture from `mediaTime` on, when the cache knows it is the first: `out` gets a
     // new reference to it and `pictureTime` its media time.
@@ -59,8 +66,10 @@ class PictureCache
 
     size_t Bytes() const;
     size_t Count() const;
-    // The memory of the last picture put; 0 before the first.
+    // The memory of the last picture kept; 0 before the first.
     size_t LastPictureBytes() const;
+    // Until every picture kept is a copy of its own.
+    void WaitForCopies() const;
 
   private:
     struct Entry {
@@ -68,15 +77,25 @@ class PictureCache
         REFERENCE_TIME firstFrom;
         size_t bytes;
         uint64_t order; // when it was put, to let the oldest go first
+        bool copied;    // else the codec's picture
     };
+    using Entries = std::map<REFERENCE_TIME, Entry>;
 
-    void Erase(std::map<REFERENCE_TIME, Entry>::iterator at);
-    std::map<REFERENCE_TIME, Entry>::const_iterator FirstFrom(REFERENCE_TIME mediaTime) const;
+    void Erase(Entries::iterator at);
+    Entries::iterator Oldest();
+    bool Full() const;
+    Entries::const_iterator FirstFrom(REFERENCE_TIME mediaTime) const;
     size_t RoomFor(size_t pictureBytes) const;
     void FitBudget();
+    bool Uncopied() const;
+    void CopyingMain();
+    AVFrame *MemoryFor(const AVFrame &frame);
+    void CopyInto(REFERENCE_TIME mediaTime, const AVFrame &source, AVFrame *&memory);
 
     mutable std::mutex mutex_;
-    std::map<REFERENCE_TIME, Entry> entries_;
+    mutable std::condition_variable changed_; // a picture was put or copied, or the cache cleared
+    Entries entries_;
+    AVFrame *spare_ = nullptr; // the memory of the oldest picture let go, for the next copy
     size_t budget_ = DefaultBudgetBytes;
     int reservedPictures_ = 0;
     size_t bytes_ = 0;
@@ -84,4 +103,6 @@ class PictureCache
     uint64_t puts_ = 0;
     uint64_t generation_ = 0;
     bool growth_ = true;
+    bool ending_ = false;
+    std::thread copying_; // joined before the members it uses go
 };

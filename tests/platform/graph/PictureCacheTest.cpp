@@ -54,6 +54,14 @@ int Found(const PictureCache &cache, REFERENCE_TIME from, REFERENCE_TIME *at = n
     return out->data[0][0];
 }
 
+// Where the pixels of the picture found from `from` lie; nullptr when none is found.
+const uint8_t *MemoryOf(const PictureCache &cache, REFERENCE_TIME from)
+{
+    FramePtr out(av_frame_alloc());
+    REFERENCE_TIME time = 0;
+    return cache.Find(from, *out, time) ? out->data[0] : nullptr;
+}
+
 } // namespace
 
 // A picture is found from any time it is known to be the first from, and from no earlier time.
@@ -143,4 +151,31 @@ TEST(PictureCache, AdoptsAnothersPicturesAsTheNewest)
     EXPECT_TRUE(cache.Holds(11)) << "the picture at 20 stays";
     cache.Clear();
     EXPECT_NE(cache.Generation(), generation);
+}
+
+// Pictures are kept as copies, soon holding none of the codec's memory; with growth refused, a
+// new picture is copied into the memory of the oldest.
+TEST(PictureCache, KeepsCopiesAndReusesTheOldestsMemory)
+{
+    PictureCache cache;
+    cache.SetBudget(2 * PictureBytes());
+    const FramePtr codecs = Picture(1);
+    cache.Put(0, 0, *codecs);
+    EXPECT_EQ(Found(cache, 0), 1) << "found while it waits to be copied";
+    cache.WaitForCopies();
+    EXPECT_TRUE(av_frame_is_writable(codecs.get())) << "the cache holds no reference to it";
+    codecs->data[0][0] = 9;
+    EXPECT_EQ(Found(cache, 0), 1);
+
+    cache.Put(10, 10, *Picture(2));
+    cache.WaitForCopies();
+    const uint8_t *oldest = MemoryOf(cache, 0);
+    ASSERT_NE(oldest, nullptr);
+    cache.AllowGrowth(false);
+    cache.Put(20, 20, *Picture(3));
+    cache.WaitForCopies();
+    EXPECT_EQ(Found(cache, 0), -1);
+    EXPECT_EQ(Found(cache, 20), 3);
+    EXPECT_EQ(MemoryOf(cache, 20), oldest);
+    EXPECT_EQ(cache.Count(), 2u);
 }
