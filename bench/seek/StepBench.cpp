@@ -172,19 +172,14 @@ int main(int argc, char **argv)
         rig.nav.Stop();
         rig.nav.SetPictureCacheBytes(0);
         plainMs.push_back(TimedSeek(rig, end));
-        std::printf("DBG plain seek %ld\n", PeakKb());
         rig.nav.Stop();
         rig.nav.SetPictureCacheBytes(budget);
         keepingMs.push_back(TimedSeek(rig, end));
-        std::printf("DBG keeping seek %ld\n", PeakKb());
     }
-    std::printf("DBG peak after seeks %ld\n", PeakKb());
     for (Step &s : steps) {
         wrong += !TimedCommand(rig, "naReculeFrame", s.frame, s.back);
         s.kept = rig.renderer->ShowsStill();
-        if (&s == &steps.front()) std::printf("DBG peak after first back %ld\n", PeakKb());
     }
-    std::printf("DBG peak after backs %ld\n", PeakKb());
     VideoDecoderFilter *decoder = rig.nav.VideoDecoder();
     const size_t keptBytes = decoder ? decoder->Cache().Bytes() : 0;
     const int nextEnd = (keys.size() > 2 ? keys[2] : int(rig.nav.Duration / frameHns)) - 1;
@@ -203,9 +198,7 @@ int main(int argc, char **argv)
             wrong += !TimedCommand(rig, "naAvanceFrame", s->frame, (*s).*side);
         return MinorFaults() - faults;
     };
-    std::printf("DBG peak after refill %ld\n", PeakKb());
     const long forwardFaults = forwardFrom(&Step::forward);
-    std::printf("DBG peak after forward %ld\n", PeakKb());
     int keptAgain = 0;
     for (size_t i = 0; i < steps.size(); ++i) {
         const int frame = i + 1 < steps.size() ? steps[i + 1].frame : end - count - 1;
@@ -219,16 +212,13 @@ int main(int argc, char **argv)
     // Last, as the user steps back after looking at the picture a seek landed on: from the end of
     // the group again, with nothing kept (a stop drops it all).
     rig.nav.Stop();
-    std::printf("DBG peak before look %ld\n", PeakKb());
     const double lookMs = TimedLook(rig, end, LookLimitMs);
-    std::printf("DBG peak after look %ld\n", PeakKb());
     int keptAfterLooking = 0;
     for (Step &s : steps) {
         wrong += !TimedCommand(rig, "naReculeFrame", s.frame, s.afterLooking);
         keptAfterLooking += rig.renderer->ShowsStill();
     }
 
-    std::printf("DBG peak after looked steps %ld\n", PeakKb());
     const double duringFillMs = TimedStepDuringFill(rig, end - count - 1);
 
     for (Step &s : steps)
