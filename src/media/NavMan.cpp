@@ -500,10 +500,10 @@ void TNavMan::SetReferenceSource(TavSource *source)
 // before it plays.
 bool TNavMan::Play()
 {
-    filler_->Settle(DecoderFilter::NoTime);
     if (const ::RendererFilter *renderer = VideoRenderer();
         renderer && FramesNotifier && renderer->ShowsStill())
         PreciseCore(PictureOnShow(), CachedPictures::Bypass);
+    filler_->Settle(DecoderFilter::NoTime);
     return TDVMan::Play();
 }
 

@@ -130,7 +130,9 @@ bool TPictureFiller::Start()
 {
     auto &decoder = static_cast<VideoDecoderFilter &>(*owner_);
     const int64_t half = frameDuration_ / 2;
-    if (shown_ < frameDuration_ || !decoder.KeepsPictures() || decoder.Cache().Holds(shown_ - frameDuration_ - half))
+    // Only while the stream stays paused on the picture.
+    if (decoder.State() != State_Paused || shown_ < frameDuration_ || !decoder.KeepsPictures() ||
+        decoder.Cache().Holds(shown_ - frameDuration_ - half))
         return false;
     graph_ = std::make_unique<Graph>();
     copy_ = CopyChain();

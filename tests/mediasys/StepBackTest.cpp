@@ -356,7 +356,7 @@ TEST(StepBack, AStepBackWaitsForTheFillUnderWay)
 
 // A fill under way ends without handing anything over when the stream moves elsewhere (a step
 // forward, play) or stops, through the navigation manager or behind its back: pictures decoded
-// for a stream that stopped may not be its pictures any more.
+// for a stream that stopped may not be its pictures any more. None starts while the stream plays.
 TEST(StepBack, AFillEndsWhenTheStreamMovesElsewhereOrStops)
 {
     const QString path = TestMedia::Path(MediaFacts::H264Aac.file);
@@ -381,4 +381,22 @@ TEST(StepBack, AFillEndsWhenTheStreamMovesElsewhereOrStops)
         EXPECT_FALSE(nav.PictureFiller().Filling());
         EXPECT_FALSE(nav.VideoDecoder()->Cache().Holds((Frame - 1) * d - d / 2));
     }
+
+    // Playing from a still first lands on it again, the oldest picture kept here: no fill of the
+    // pictures before it starts while the stream plays.
+    constexpr size_t Converted = 640 * 360 * 4, Decoded = 640 * 360 * 3 / 2;
+    constexpr int Reserved = VideoDecoderFilter::InFlightPictures + TPictureFiller::CodecPictures;
+    nav.SetPictureCacheBytes(Converted + (Reserved + 3) * Decoded);
+    nav.Stop();
+    ASSERT_TRUE(nav.Pause());
+    ASSERT_TRUE(LookAt(rig, Frame));
+    for (int frame = Frame - 1; nav.VideoDecoder()->Cache().Holds((frame - 1) * d - d / 2); --frame)
+        Execute(nav, "naReculeFrame");
+    Execute(nav, "naReculeFrame");
+    ASSERT_TRUE(rig.renderer->ShowsStill());
+    ASSERT_FALSE(nav.VideoDecoder()->Cache().Holds(nav.PictureOnShow() - d - d / 2));
+    ASSERT_TRUE(nav.Play());
+    NavRig::Pump(TPictureFiller::IdleMs + 200);
+    EXPECT_FALSE(nav.PictureFiller().Filling());
+    nav.Pause();
 }
