@@ -2,7 +2,7 @@
 
 #include "MediaLog.h"
 #include "PrivateFactories.h"
-#include "platform/core/IdleThreads.h"
+#include "platform/core/BackgroundThreads.h"
 #include "platform/core/MessageWindow.h"
 #include "platform/graph/ClassRegistry.h"
 #include "platform/graph/FileSourceFilter.h"
@@ -161,7 +161,7 @@ bool TPictureFiller::Start()
     HRESULT paused = E_FAIL;
     if (SUCCEEDED(graph_->SetPositions(&position, AM_SEEKING_AbsolutePositioning, &stop,
                                        AM_SEEKING_AbsolutePositioning)))
-        RunStartingIdleThreads([&] { paused = graph_->Pause(); });
+        RunStartingBackgroundThreads([&] { paused = graph_->Pause(); });
     if (FAILED(paused)) {
         qCWarning(lcMedia, "No pictures filled in: the second chain did not start (0x%08x)", unsigned(paused));
         Finish(false);

@@ -13,8 +13,8 @@ class VideoDecoderFilter;
 
 // Fills the video decoder's cache with the pictures before the one on show while the user looks
 // at it, so that the first step back is shown at once as the next ones are. A second chain of the
-// same source, splitter and decoder classes, on the same file, in a graph of its own, decodes at
-// idle priority from the key frame before the picture on show up to it, keeping in a cache of its
+// same source, splitter and decoder classes, on the same file, in a graph of its own, decodes in
+// background threads from the key frame before the picture on show up to it, keeping in a cache of its
 // own those before it that fit, and it; once it is there, the video decoder's cache takes them
 // over.
 //

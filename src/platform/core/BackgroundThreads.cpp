@@ -1,9 +1,10 @@
-#include "IdleThreads.h"
+#include "BackgroundThreads.h"
 
 #include <QLoggingCategory>
 
-#include <sched.h>
+#include <sys/resource.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -29,12 +30,13 @@ std::set<pid_t> ThreadIds()
 
 } // namespace
 
-void RunStartingIdleThreads(const std::function<void()> &start)
+// A thread's nice value is its own on Linux, and the threads it starts inherit it.
+void RunStartingBackgroundThreads(const std::function<void()> &start)
 {
     const std::set<pid_t> before = ThreadIds();
     start();
-    const sched_param idle{};
+    const int nice = std::max(BackgroundNice, getpriority(PRIO_PROCESS, 0)); // never raised
     for (pid_t id : ThreadIds())
-        if (!before.count(id) && sched_setscheduler(id, SCHED_IDLE, &idle) != 0 && errno != ESRCH)
-            qCWarning(lcThreads, "Cannot lower thread %d to idle priority: %s", int(id), std::strerror(errno));
+        if (!before.count(id) && setpriority(PRIO_PROCESS, id_t(id), nice) != 0 && errno != ESRCH)
+            qCWarning(lcThreads, "Cannot lower thread %d to nice %d: %s", int(id), nice, std::strerror(errno));
 }
