@@ -131,9 +131,8 @@ int main(int argc, char **argv)
     KeepPictureMemory(); // as the program does
     OffscreenWithoutDisplay();
     QApplication app(argc, argv);
-    const std::optional<BenchArgs> args =
-        ReadBenchArgs(app.arguments().mid(1), QStringLiteral("--budget-mb"), 50,
-                      "bench_step [--budget-mb N] [COUNT] [CLIP]");
+    const std::optional<BenchArgs> args = ReadBenchArgs(app.arguments().mid(1), QStringLiteral("--budget-mb"),
+                                                        50, "bench_step [--budget-mb N] [COUNT] [CLIP]");
     if (!args)
         return 2;
     const int count = args->count;
@@ -252,13 +251,15 @@ int main(int argc, char **argv)
     if (refillMs > 0)
         std::printf("first step back at the end of the next group of pictures (cache memory reused): "
                     "%.1f ms; with it as the first step, mean back / mean forward would be %.2f\n",
-                    refillMs, forward > 0 ? (back + (refillMs - steps.front().back.wallMs) / count) / forward : 0.0);
+                    refillMs,
+                    forward > 0 ? (back + (refillMs - steps.front().back.wallMs) / count) / forward : 0.0);
     const double looked = MeanWall(steps, &Step::afterLooking);
     if (lookMs > 0)
         std::printf("after landing, the pictures before were kept in the background in %.0f ms (%d of them "
                     "idle first); steps back after looking: %d of %d kept; mean back after looking / mean "
                     "forward: %.2f\n",
-                    lookMs, TPictureFiller::IdleMs, keptAfterLooking, count, forward > 0 ? looked / forward : 0.0);
+                    lookMs, TPictureFiller::IdleMs, keptAfterLooking, count,
+                    forward > 0 ? looked / forward : 0.0);
     else
         std::printf("after landing, the pictures before were not kept within %d ms\n", LookLimitMs);
     std::printf("a step forward while they are being kept: %.1f ms\n", duringFillMs);

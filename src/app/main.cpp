@@ -15,7 +15,6 @@
 #include <cstdlib>
 #include <cstring>
 
-
 namespace
 {
 

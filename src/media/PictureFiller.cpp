@@ -66,7 +66,8 @@ std::vector<Link> ChainLinks(Filter &decoder)
 // Null for a class a private library may have made, whose copy could decode otherwise.
 FilterPtr CopyFilter(Filter &original, Graph &graph)
 {
-    if (const PrivateFactory *factory = PrivateFactories().Find(original.ClassId()); factory && factory->HasFactory())
+    if (const PrivateFactory *factory = PrivateFactories().Find(original.ClassId());
+        factory && factory->HasFactory())
         return nullptr;
     FilterPtr copy;
     if (FAILED(ClassRegistry::Default().CreateInstance(original.ClassId(), copy)) ||
@@ -163,7 +164,8 @@ bool TPictureFiller::Start()
                                        AM_SEEKING_AbsolutePositioning)))
         RunStartingBackgroundThreads([&] { paused = graph_->Pause(); });
     if (FAILED(paused)) {
-        qCWarning(lcMedia, "No pictures filled in: the second chain did not start (0x%08x)", unsigned(paused));
+        qCWarning(lcMedia, "No pictures filled in: the second chain did not start (0x%08x)",
+                  unsigned(paused));
         Finish(false);
         return false;
     }

@@ -42,7 +42,8 @@ class TPictureFiller : public QObject
     // The picture at `shown` (a media time) is on show from `decoder` of `graph`, paused: the
     // pictures before it are filled in after IdleMs, within `budget` bytes, unless the stream
     // moves first.
-    void Schedule(Graph &graph, VideoDecoderFilter &decoder, int64_t shown, int64_t frameDuration, size_t budget);
+    void Schedule(Graph &graph, VideoDecoderFilter &decoder, int64_t shown, int64_t frameDuration,
+                  size_t budget);
     // Before the stream moves to `target` (a media time): a fill that keeps the picture at it is
     // waited for and handed over; any other stops.
     void Settle(int64_t target);

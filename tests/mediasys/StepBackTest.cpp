@@ -102,8 +102,8 @@ bool LookAt(NavRig &rig, int frame)
 {
     const int64_t d = rig.nav.FrameDuration;
     rig.nav.PreciseSeek(frame * d);
-    return StreamRig::PumpUntil([&] { return rig.nav.VideoDecoder()->Cache().Holds((frame - 1) * d - d / 2); },
-                                10000);
+    return StreamRig::PumpUntil(
+        [&] { return rig.nav.VideoDecoder()->Cache().Holds((frame - 1) * d - d / 2); }, 10000);
 }
 
 // Lands on `frame` and looks at it until the filling of the pictures before it is under way.
@@ -185,7 +185,8 @@ TEST(StepBack, ATinyBudgetStaysWithinItAndShowsTheRightPictures)
     const std::vector<Shown> shown = StepFrom(rig, 200, steps, [&](int frame) {
         ASSERT_NE(rig.nav.VideoDecoder(), nullptr);
         const PictureCache &cache = rig.nav.VideoDecoder()->Cache();
-        EXPECT_LE(cache.Bytes() + Converted + Reserved * cache.LastPictureBytes(), Budget) << "frame " << frame;
+        EXPECT_LE(cache.Bytes() + Converted + Reserved * cache.LastPictureBytes(), Budget)
+            << "frame " << frame;
         EXPECT_GT(cache.Count(), 0u) << "frame " << frame;
     });
     const int kept = FromCache(shown);
@@ -320,8 +321,9 @@ TEST(StepBack, PicturesBeforeOneLookedAtAreFilledIn)
         size_t budget;
     };
     // Down to the picture after the group's key frame at most: a seek reaches that one at once.
-    const Case cases[] = {{MediaFacts::H264Aac, MediaFacts::LongGopFrames - 1, 8, Converted + (Reserved + 12) * Decoded},
-                          {MediaFacts::Mpeg2Ps, 47, 10, PictureCache::DefaultBudgetBytes}};
+    const Case cases[] = {
+        {MediaFacts::H264Aac, MediaFacts::LongGopFrames - 1, 8, Converted + (Reserved + 12) * Decoded},
+        {MediaFacts::Mpeg2Ps, 47, 10, PictureCache::DefaultBudgetBytes}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.clip.file);
         const QString path = TestMedia::Path(c.clip.file);

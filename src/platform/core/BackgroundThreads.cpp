@@ -38,5 +38,6 @@ void RunStartingBackgroundThreads(const std::function<void()> &start)
     const int nice = std::max(BackgroundNice, getpriority(PRIO_PROCESS, 0)); // never raised
     for (pid_t id : ThreadIds())
         if (!before.count(id) && setpriority(PRIO_PROCESS, id_t(id), nice) != 0 && errno != ESRCH)
-            qCWarning(lcThreads, "Cannot lower thread %d to nice %d: %s", int(id), nice, std::strerror(errno));
+            qCWarning(lcThreads, "Cannot lower thread %d to nice %d: %s", int(id), nice,
+                      std::strerror(errno));
 }

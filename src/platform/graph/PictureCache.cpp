@@ -234,7 +234,6 @@ size_t PictureCache::Count() const
     return entries_.size();
 }
 
-// Under the mutex.
 // Under the mutex. A copy nothing else holds is kept as the spare for the next copy.
 void PictureCache::Erase(Entries::iterator at)
 {
@@ -288,7 +287,8 @@ bool PictureCache::Full() const
 // Under the mutex: whether a picture waits to be copied.
 bool PictureCache::Uncopied() const
 {
-    return std::any_of(entries_.begin(), entries_.end(), [](const auto &entry) { return !entry.second.copied; });
+    return std::any_of(entries_.begin(), entries_.end(),
+                       [](const auto &entry) { return !entry.second.copied; });
 }
 
 // The copying thread: copies each picture put into memory of the cache's own, outside the mutex,
@@ -300,8 +300,8 @@ void PictureCache::CopyingMain()
         changed_.wait(lock, [this] { return ending_ || Uncopied(); });
         if (ending_)
             return;
-        const auto entry = std::find_if(entries_.begin(), entries_.end(),
-                                        [](const auto &e) { return !e.second.copied; });
+        const auto entry =
+            std::find_if(entries_.begin(), entries_.end(), [](const auto &e) { return !e.second.copied; });
         const REFERENCE_TIME mediaTime = entry->first;
         AVFrame *source = av_frame_clone(entry->second.frame);
         if (!source) {
@@ -326,7 +326,8 @@ AVFrame *PictureCache::MemoryFor(const AVFrame &frame)
 {
     AVFrame *memory = spare_;
     spare_ = nullptr;
-    if (memory && memory->format == frame.format && memory->width == frame.width && memory->height == frame.height) {
+    if (memory && memory->format == frame.format && memory->width == frame.width &&
+        memory->height == frame.height) {
         while (memory->nb_side_data > 0)
             av_frame_remove_side_data(memory, memory->side_data[0]->type);
         av_dict_free(&memory->metadata);

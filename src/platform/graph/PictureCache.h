@@ -21,8 +21,8 @@ struct AVFrame;
 // pool that keeps every picture's memory as long as any of them is held, so holding the codec's
 // would grow its pool for good, beyond the budget, and outlast the codec. A thread of the cache's
 // (started by the first put, at the putting thread's priority) copies each picture put while the
-// codec goes on; meanwhile the picture holds the codec's memory
-// and is found as it is. At most one picture waits to be copied: a put waits for the one before.
+// codec goes on; meanwhile the picture holds the codec's memory and is found as it is. At most one
+// picture waits to be copied: a put waits for the one before.
 // Memory touched for the first time costs more than copying a picture; where that matters, growth
 // can be refused: a picture is then kept only in place of the oldest, copied into the oldest's
 // memory when it fits.

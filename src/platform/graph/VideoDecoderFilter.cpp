@@ -224,4 +224,3 @@ void VideoDecoderFilter::ResetConversion()
 {
     next_ = 0;
 }
-

@@ -76,9 +76,10 @@ class VideoDecoderFilter : public DecoderFilter
     int scalerWidth_ = 0, scalerHeight_ = 0, scalerFormat_ = -1;
     SamplePool pool_;
     PictureCache cache_;
-    // Written by the streaming thread only (predicted_ is also cleared while stopped).
+    // Streaming thread only, but predicted_ is also set before a start (AssumePredicted) and
+    // cleared while stopped.
     std::atomic<bool> predicted_{false}; // a picture that is not a key frame was decoded since the start
-    REFERENCE_TIME next_ = 0;    // where a picture without a time goes
+    REFERENCE_TIME next_ = 0;            // where a picture without a time goes
     // Size of the pictures delivered, 0 before the first. It lasts through flushes, as the
     // renderer's does, and goes back to the connection's at a stop, as the renderer's does.
     int width_ = 0, height_ = 0;
