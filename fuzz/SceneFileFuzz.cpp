@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the scene file reader as the file beside a video.
-#include "grab/SceneFile.h"
-#include "grab/SceneList.h"
+#include "session/SceneFile.h"
+#include "session/SceneList.h"
 
 #include <QFile>
 #include <QTemporaryDir>

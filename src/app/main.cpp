@@ -1,3 +1,4 @@
+#include "JobRunner.h"
 #include "framework/ActionComments.h"
 #include "framework/ProgramIdentity.h"
 #include "framework/ProgramOptions.h"
@@ -18,13 +19,16 @@
 namespace
 {
 
+bool HasDisplay()
+{
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
 // Without a display the program runs on Qt's offscreen platform, so command-line jobs work on
 // a server. The toolkit's own variables decide when they are set.
 void ChooseHeadlessPlatform()
 {
-    const bool hasDisplay =
-        !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-    if (!hasDisplay && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    if (!HasDisplay() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
@@ -34,6 +38,16 @@ bool HasOption(int argc, char *argv[], const char *option)
         if (std::strcmp(argv[i], option) == 0)
             return true;
     return false;
+}
+
+// A job: a script to run, or switches that do more than name files to open (which a desktop passes).
+bool IsJob(int argc, char *argv[])
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments.contains(QLatin1String(ProgramOptions::Script)) ||
+           !TSingleInstance::FilesToOpen(ProgramOptions::Switches(arguments)).has_value();
 }
 
 // What "--help" says of a switch: the action's hint, else the first sentence of its comments. A
@@ -65,16 +79,25 @@ QString HelpText(const TKSSwitch &commandLine)
         << "Usage: kestrin [argument ...]\n"
         << "Each argument is a switch after \"+\" (on), \"-\" (off) or \"/\" (toggle or run), optionally\n"
         << "followed by \"=\" and a value. The arguments run in order once the window is shown;\n"
-        << "/quit closes the program after them. Switch names ignore case.\n"
+        << "/quit closes the program after them. Without a display (or with --no-window) they run\n"
+        << "without the window, and the program ends after them. Switch names ignore case; a bare\n"
+        << "argument naming an existing file opens it.\n"
         << "Values: aInteger a whole number, aDouble a number such as 1.5, aBoolean True or False,\n"
         << "aWidestring a text, aColor a colour name (clRed) or number, x,y a point.\n"
         << "The second column is the switch's key in the program's window.\n\n"
         << "  --help     show this text and exit\n"
+        << "  --no-window  run the switches without the window, even on a desktop, and end\n"
+        << "             (without a display, every command line that is more than files to open\n"
+        << "             runs so)\n"
         << "  --script FILE  open FILE in the script window at start; /exec then runs it (without\n"
         << "             a display, showmessage prints to standard output)\n"
         << "  --verbose  log the detail of what the program does and why an operation failed\n"
         << "             (failures are always logged, on standard error)\n"
         << "  --version  show the program's name and version and exit\n\n"
+        << "Exit status: 0 every step done; 1 a step failed (an open, seek, grab, save, or a script\n"
+        << "that does not compile or stops on an error), each failure said once on standard error;\n"
+        << "2 the command line was wrong (an unknown switch or option, or a word that is neither a\n"
+        << "switch nor an existing file: reported and skipped, the other switches still run).\n\n"
         << "A start whose arguments only open files (kestrin FILE ..., or /o=FILE) hands them to\n"
         << "the Kestrin window already running in the session, over D-Bus, and ends; any other\n"
         << "command line (a grab, /quit, /exec, --script, a setting) runs in a program of its own.\n"
@@ -128,13 +151,18 @@ int RunWindow(QApplication &app, const QString &startScript)
     form.show();
     const int code = closed ? EXIT_SUCCESS : app.exec();
     window = nullptr; // the window's teardown may run events: a late signal finds nothing to close
-    return code;
+    return code != EXIT_SUCCESS ? code : form.JobStatus();
 }
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    if (const QStringList unknown = ProgramOptions::Unknown(argc, argv); !unknown.isEmpty()) {
+        QTextStream(stderr) << "kestrin: unknown option " << unknown.join(QStringLiteral(", "))
+                            << "; kestrin --help lists them\n";
+        return ProgramOptions::UsageStatus;
+    }
     if (HasOption(argc, argv, "--version")) {
         Print(ProgramIdentity::Title() + QLatin1Char('\n'));
         return EXIT_SUCCESS;
@@ -144,22 +172,29 @@ int main(int argc, char *argv[])
         // serves with or without a display.
         qputenv("QT_QPA_PLATFORM", "offscreen");
         QApplication app(argc, argv);
-        TShowForm form(ProgramFolder());
-        Print(HelpText(form.Switch()));
+        TProgramCore core(ProgramFolder());
+        Print(HelpText(core.Switch()));
         return EXIT_SUCCESS;
     }
 
     KeepPictureMemory();
+    const QString startScript = OptionValue(argc, argv, ProgramOptions::Script);
+    const bool noWindow =
+        HasOption(argc, argv, ProgramOptions::NoWindow) || (!HasDisplay() && IsJob(argc, argv));
+    if (noWindow)
+        qputenv("QT_QPA_PLATFORM", "offscreen"); // a batch started on a desktop flashes no window
     ChooseHeadlessPlatform();
     Logging::SetVerbose(HasOption(argc, argv, "--verbose"));
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kestrin"));
     QApplication::setOrganizationName(ProgramIdentity::Maker());
+    if (noWindow)
+        return StreamThread::EndProgram(TJobRunner(ProgramFolder(), startScript).Run());
     QApplication::setWindowIcon(TSharedImages::ProgramIcon());
     // A desktop opening a file while a window runs: the window takes it, this start ends.
     if (const auto files = TSingleInstance::FilesToOpen(QCoreApplication::arguments().mid(1));
         files && !files->isEmpty() && TSingleInstance::HandOver(*files))
         return EXIT_SUCCESS;
 
-    return StreamThread::EndProgram(RunWindow(app, OptionValue(argc, argv, ProgramOptions::Script)));
+    return StreamThread::EndProgram(RunWindow(app, startScript));
 }

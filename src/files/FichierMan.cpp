@@ -35,6 +35,18 @@ bool FileExists(const QString &name)
     return info.exists() && !info.isDir();
 }
 
+QString RefusalOfMissing(const QString &name)
+{
+    return QFileInfo(name).isDir() ? QStringLiteral("it is a folder, not a file")
+                                   : QStringLiteral("the file does not exist");
+}
+
+QString RefusalOfType(const QString &ext)
+{
+    return ext.isEmpty() ? QStringLiteral("a file without an extension is not a type this program opens")
+                         : QStringLiteral("%1 files are not a type this program opens").arg(ext);
+}
+
 void SetTexts(TCustomAbstractAction *action, const QString &caption, const QString &hint)
 {
     action->SetCaption(caption);
@@ -123,10 +135,14 @@ void TFichierMan::StartNew()
 bool TFichierMan::OpenName(const QString &name)
 {
     const QString ext = Paths::ExtractFileExt(name).toLower();
-    if (OnTestExtension && !OnTestExtension(ext, name))
+    const QString refusal = !FileExists(name)                                ? RefusalOfMissing(name)
+                            : OnTestExtension && !OnTestExtension(ext, name) ? RefusalOfType(ext)
+                                                                             : QString();
+    if (!refusal.isEmpty()) {
+        if (OnRefuseFile)
+            OnRefuseFile(name, refusal);
         return false;
-    if (!FileExists(name))
-        return false;
+    }
     SetCurrentFileName(name);
     state_ = fsExisting;
     bool loaded = true;

@@ -76,6 +76,8 @@ class TFichierMan : public TKSActionComponent
     TFileEvent OnErrorOpenFile;
     // May this file be opened? Gets the lower-case extension with its dot and the full name.
     TTestExtensionEvent OnTestExtension;
+    // OpenName refused this name, for the reason given (a refused type, no such file).
+    std::function<void(const QString &name, const QString &reason)> OnRefuseFile;
 
     // The open and save dialogs' file types: descriptions and patterns alternating, separated
     // by "|" ("Macro Files (*.txt)|*.txt"). Setting it adds an "All files" entry after them.
@@ -97,10 +99,10 @@ class TFichierMan : public TKSActionComponent
     // Makes a new, unsaved file current: named NewFileName (with DefaultExtension) in the
     // initial folder; then OnNewFile. Does nothing with ExistingOnly.
     void StartNew();
-    // Makes the existing file `name` current and has the host load it. Refused, silently and
-    // with nothing changed, when OnTestExtension vetoes it or no such file exists (a folder
-    // does not count). A failed load is reported to OnErrorOpenFile, yet the file stays current
-    // and joins the recent list. Returns whether the file became current and loaded.
+    // Makes the existing file `name` current and has the host load it. Refused, with nothing
+    // changed and the reason given to OnRefuseFile, when OnTestExtension vetoes it or no such
+    // file exists (a folder does not count). A failed load is reported to OnErrorOpenFile, yet the file stays
+    // current and joins the recent list. Returns whether the file became current and loaded.
     bool OpenName(const QString &name);
     // Closes the current file, first offering to save it when modified; OnCloseFile runs
     // whatever the answer.

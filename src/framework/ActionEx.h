@@ -1,9 +1,9 @@
 #pragma once
 
+#include "CustomAbstractAction.h"
+
 #include <QPointer>
 #include <QString>
-
-class TCustomAbstractAction;
 
 // How a command-line argument began: "+" on, "-" off, "/" toggle or run, anything else bare.
 enum TSwitchMode { smPlus, smMinus, smSlash, smBare };

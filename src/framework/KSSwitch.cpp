@@ -2,7 +2,10 @@
 
 #include "CheckAction.h"
 #include "CustomKSActionList.h"
+#include "FrameworkLog.h"
 #include "ProgramOptions.h"
+
+#include "platform/core/Logging.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -73,10 +76,13 @@ void TKSSwitch::Run(const QStringList &arguments)
         OnActivate();
     pending_.Clear();
     quit_ = false;
+    usageErrors_ = 0;
+    const int failuresBefore = Logging::FailureCount();
     for (const QString &argument : arguments)
         Parse(argument);
     if (!pending_.IsEmpty())
         ExecuteEntries();
+    stepsFailed_ = Logging::FailureCount() > failuresBefore;
     pending_.Clear();
     // "quit" alone closes the window too: a job of just /quit must not leave the program open.
     if (quit_ && MainWindow)
@@ -88,11 +94,13 @@ bool TKSSwitch::Mentions(const TCustomAbstractAction *action) const
     for (const QString &argument : CommandLine) {
         if (argument.isEmpty())
             continue;
-        // A bare argument, a path or an unknown switch goes to the default action.
+        // A bare argument or a path naming an existing file goes to the default action.
         const QString name =
             IsAbsolutePath(argument, SwitchName(argument)) ? QString() : SwitchName(argument);
-        TCustomAbstractAction *named = name.isEmpty() ? nullptr : Find(name);
-        if ((named ? named : DefaultAction.data()) == action && name != QLatin1String("quit"))
+        TCustomAbstractAction *reached = !name.isEmpty()                ? Find(name)
+                                         : QFileInfo(argument).isFile() ? DefaultAction.data()
+                                                                        : nullptr;
+        if (reached && reached == action)
             return true;
     }
     return false;
@@ -135,25 +143,37 @@ void TKSSwitch::Parse(const QString &argument)
     }
     if (table_.isEmpty())
         return;
-    TCustomAbstractAction *action = nullptr;
-    if (name.isEmpty()) {
-        action = DefaultAction;
-    } else if (name == QLatin1String("quit")) {
+    if (name == QLatin1String("quit")) {
         quit_ = true;
         return;
-    } else {
-        action = Find(name);
-        if (!action)
-            action = DefaultAction;
     }
-    if (action)
-        pending_.Add(action, mode, value);
+    // A bare argument opens the file it names, as a desktop passes files; a bare word that names
+    // no file, and a switch no action has, would reach the wrong action: both are refused.
+    TCustomAbstractAction *action = name.isEmpty() ? DefaultAction.data() : Find(name);
+    if (name.isEmpty() && !QFileInfo(argument).isFile())
+        return RefuseArgument(argument, QStringLiteral("it is neither a switch nor an existing file"));
+    if (!action)
+        return RefuseArgument(argument, QStringLiteral("no such switch"));
+    pending_.Add(action, mode, value);
+}
+
+void TKSSwitch::RefuseArgument(const QString &argument, const QString &reason)
+{
+    ++usageErrors_;
+    qCWarning(lcFramework).noquote()
+        << QStringLiteral("Command line: \"%1\" skipped: %2").arg(argument, reason);
+}
+
+int TKSSwitch::ExitStatus() const
+{
+    return usageErrors_ > 0 ? 2 : stepsFailed_ ? 1 : 0;
 }
 
 void TKSSwitch::ExecuteEntries()
 {
     executing_ = true;
-    for (size_t i = 0; i < pending_.Count(); ++i) {
+    stopping_ = false;
+    for (size_t i = 0; i < pending_.Count() && !stopping_; ++i) {
         QCoreApplication::processEvents();
         ExecuteEntry(pending_.At(i));
         QCoreApplication::processEvents();
@@ -164,8 +184,15 @@ void TKSSwitch::ExecuteEntries()
 void TKSSwitch::ExecuteEntry(const TActionEx &entry)
 {
     TCustomAbstractAction *action = entry.Action;
-    if (!action || !action->isEnabled())
+    if (!action)
         return;
+    if (!action->isEnabled()) {
+        Logging::ReportFailure(lcFramework(),
+                               QStringLiteral("Command line: the switch %1 (%2) was skipped: the command "
+                                              "is not available now")
+                                   .arg(action->Switch, action->ScriptName));
+        return;
+    }
     auto *check = dynamic_cast<TCheckAction *>(action);
     if (!check) {
         action->SetFromText(entry.Value);

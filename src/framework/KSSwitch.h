@@ -17,7 +17,9 @@ class TCustomKSActionList;
 // actions they reach, filled by the lists hooked to it, and the run of the command line at the
 // application's first activation. Each argument is a switch name after "+" (on), "-" (off) or
 // "/" (toggle or run), optionally followed by "=" and a value; "quit" closes the main window once
-// the other arguments have run. Unknown names and bare arguments are ignored. UI thread only.
+// the other arguments have run. A bare argument naming an existing file goes to DefaultAction (a
+// desktop passing a file); unknown names and other bare words are reported and skipped, so they
+// never reach another action. UI thread only.
 class TKSSwitch : public QObject
 {
     Q_OBJECT
@@ -46,11 +48,16 @@ class TKSSwitch : public QObject
     // Whether CommandLine names `action`'s switch, with any prefix and value.
     bool Mentions(const TCustomAbstractAction *action) const;
 
+    // Ends the run under way after the entry being executed; the others are skipped.
+    void Stop() { stopping_ = true; }
     // True while the entries of a command line are being executed.
     bool Executing() const { return executing_; }
+    // How the last run went, as a job's exit status: 0 every step done, 1 a step failed (a failure
+    // reported while its entries ran, or a switch whose command was not available), 2 the command
+    // line itself was wrong (an unknown switch or a stray word, reported and skipped).
+    int ExitStatus() const;
 
-    // The action that would receive bare arguments and unknown names; this program leaves it
-    // unset, so they are ignored.
+    // The action that receives bare arguments naming existing files (the file to open).
     QPointer<TCustomAbstractAction> DefaultAction;
     // Runs on every activation of the application after the first.
     std::function<void()> OnActivate;
@@ -66,6 +73,7 @@ class TKSSwitch : public QObject
     // Runs the command line the first time it is called; false afterwards.
     bool RunCommandLineOnce();
     void Parse(const QString &argument);
+    void RefuseArgument(const QString &argument, const QString &reason);
     bool IsAbsolutePath(const QString &argument, const QString &name) const;
     // The lower-case switch name of an argument after "+", "-" or "/", or empty.
     static QString SwitchName(const QString &argument);
@@ -80,6 +88,9 @@ class TKSSwitch : public QObject
     QList<QPointer<TCustomKSActionList>> lists_;
     TSuperList pending_;
     bool quit_ = false;
+    int usageErrors_ = 0;
+    bool stepsFailed_ = false;
     bool executing_ = false;
+    bool stopping_ = false;
     bool commandLineRan_ = false;
 };

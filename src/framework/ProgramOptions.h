@@ -2,15 +2,23 @@
 
 #include <QStringList>
 
-// The program's own options ("--help", "--version", "--verbose", "--script FILE"): given on the
-// command line among the switches, read by main(), and no switches themselves.
+// The program's own options ("--help", "--version", "--verbose", "--no-window", "--script FILE"): given on
+// the command line among the switches, read by main(), and no switches themselves.
 namespace ProgramOptions
 {
 
 // The option whose value is the next argument.
 inline constexpr const char *Script = "--script";
+// Runs the switches without the window.
+inline constexpr const char *NoWindow = "--no-window";
+
+// The exit status of a command line that is wrong.
+inline constexpr int UsageStatus = 2;
 
 // `arguments` without the program's options and their values.
 QStringList Switches(const QStringList &arguments);
+// The arguments of a program's command line that look like options ("--...") but are none of
+// the program's, and "--script" without its file.
+QStringList Unknown(int argc, char *argv[]);
 
 } // namespace ProgramOptions

@@ -1,9 +1,9 @@
 #include "DVIncrustFrame.h"
 
 #include "framework/FindAction.h"
-#include "grab/ChainedHandlers.h"
 #include "grab/PanelControls.h"
-#include "grab/TimeDifference.h"
+#include "session/ChainedHandlers.h"
+#include "session/TimeDifference.h"
 
 #include "framework/CheckAction.h"
 #include "framework/DoubleAction.h"

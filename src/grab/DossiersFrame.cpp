@@ -1,7 +1,7 @@
 #include "DossiersFrame.h"
 
-#include "grab/ImageName.h"
 #include "grab/PanelControls.h"
+#include "session/ImageName.h"
 
 #include "files/WideDirectoryEdit.h"
 #include "framework/BooleanAction.h"

@@ -1,8 +1,8 @@
 #include "IncrusterFrame.h"
 
 #include "framework/FindAction.h"
-#include "grab/ChainedHandlers.h"
 #include "grab/PanelControls.h"
+#include "session/ChainedHandlers.h"
 
 #include "framework/BooleanAction.h"
 #include "framework/CheckAction.h"

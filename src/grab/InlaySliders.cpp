@@ -1,7 +1,7 @@
 #include "InlaySliders.h"
 
-#include "grab/ChainedHandlers.h"
 #include "framework/FindAction.h"
+#include "session/ChainedHandlers.h"
 
 #include "framework/PointAction.h"
 

@@ -1,6 +1,6 @@
 #include "IntervalloFrame.h"
 
-#include "grab/Intervallometer.h"
+#include "session/Intervallometer.h"
 
 #include "framework/IntegerAction.h"
 #include "framework/MacroRecorder.h"

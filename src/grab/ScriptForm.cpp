@@ -15,22 +15,18 @@
 #include "framework/RectAction.h"
 #include "framework/ScriptHighlighter.h"
 #include "framework/WidestringAction.h"
-#include "platform/core/AtomicFile.h"
 #include "platform/core/DateTimeFormat.h"
 #include "platform/shell/DialogService.h"
+#include "session/ScriptRun.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
-#include <QLoggingCategory>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
-#include <QStringDecoder>
-
-Q_LOGGING_CATEGORY(lcScriptFile, "kestrin.script.file")
 
 namespace
 {
@@ -67,8 +63,8 @@ QPushButton *NewActionButton(QWidget *parent, QAction *action)
 
 } // namespace
 
-TScriptForm::TScriptForm(TCustomKSActionList &macros, TFichierMan &files, QWidget *parent)
-    : QMainWindow(parent, Qt::Window), macros_(macros), files_(files), engine_(new TKSScript(this))
+TScriptForm::TScriptForm(TCustomKSActionList &macros, TFichierMan &files, TKSScript &engine, QWidget *parent)
+    : QMainWindow(parent, Qt::Window), macros_(macros), files_(files), engine_(engine)
 {
     setObjectName(QStringLiteral("ScriptForm"));
     CreateWidgets();
@@ -202,7 +198,7 @@ void TScriptForm::HookFileEvents()
     };
     files_.OnOpenFile = [this](const QString &path) {
         QStringList lines;
-        if (!ReadScript(path, lines))
+        if (!ScriptRun::Read(path, lines))
             return false;
         SetLines(lines);
         ShowState(QStringLiteral("Ouvert"));
@@ -210,7 +206,7 @@ void TScriptForm::HookFileEvents()
     };
     files_.OnSaveFile = [this](const QString &path) {
         QString reason;
-        if (!WriteScript(path, Lines(), reason)) {
+        if (!ScriptRun::Write(path, Lines(), reason)) {
             DialogService::Current().Inform(windowTitle(),
                                             QStringLiteral("Cannot save %1: %2").arg(path, reason));
             return false;
@@ -264,14 +260,12 @@ void TScriptForm::PrepareToShow()
 
 void TScriptForm::RunEditorScript()
 {
-    if (engine_->IsRunning())
+    if (engine_.IsRunning())
         return; // a script asking for a run, or a run asked for while one processes messages
     Memo->clear();
-    engine_->Text = Lines();
-    engine_->CompileScript();
-    Memo->appendPlainText(engine_->Messages().join(QLatin1Char('\n')));
-    engine_->RunScript();
-    Memo->appendPlainText(engine_->Messages().join(QLatin1Char('\n')));
+    QStringList messages;
+    ScriptRun::Run(engine_, Lines(), files_.CurrentName(), messages);
+    Memo->appendPlainText(messages.join(QLatin1Char('\n')));
 }
 
 // Starting again while recording starts afresh.
@@ -309,41 +303,6 @@ void TScriptForm::SetLines(const QStringList &lines)
     loading_ = true;
     Editor->setPlainText(lines.join(QLatin1Char('\n')));
     loading_ = false;
-}
-
-// Scripts are 8-bit text in the locale's encoding (UTF-8 on current systems); a file that is not
-// valid in it, such as one written on an older system in a Western code page, reads as Latin-1
-// so that it still opens with every byte kept.
-bool TScriptForm::ReadScript(const QString &path, QStringList &lines)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        qCWarning(lcScriptFile) << "Cannot read" << path << file.errorString();
-        return false;
-    }
-    const QByteArray bytes = file.readAll();
-    QStringDecoder decode(QStringConverter::System);
-    QString text = decode(bytes);
-    if (decode.hasError())
-        text = QString::fromLatin1(bytes);
-    lines = text.split(QLatin1Char('\n'));
-    if (lines.size() > 1 && lines.last().isEmpty())
-        lines.removeLast();
-    for (QString &line : lines)
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-    return true;
-}
-
-bool TScriptForm::WriteScript(const QString &path, const QStringList &lines, QString &reason)
-{
-    QByteArray bytes;
-    for (const QString &line : lines)
-        bytes += line.toLocal8Bit() + "\r\n";
-    if (AtomicFile::Write(path, bytes, reason))
-        return true;
-    qCWarning(lcScriptFile) << "Cannot write" << path << reason;
-    return false;
 }
 
 void TScriptForm::resizeEvent(QResizeEvent *event)

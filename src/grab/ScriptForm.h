@@ -16,20 +16,21 @@ class TKSSeparator;
 class TTypingShortcutGuard;
 
 // The script window: the editor with the script, the message area with the report of the last
-// run, the macro buttons, the file commands of its own file manager, and the program's one script
-// engine. Running (naExecuteMacro, and the main list's naExecuteScript through RunEditorScript)
+// run, the macro buttons and the file commands of its own file manager, over the program's one
+// script engine. Running (naExecuteMacro, and the main list's naExecuteScript through RunEditorScript)
 // always compiles the editor's text of the moment, shown or hidden. Recording (naStartMacro,
 // naStopMacro) writes the macro into the editor as the actions run. UI thread only.
 class TScriptForm : public QMainWindow
 {
     Q_OBJECT
   public:
-    // `macros` is the list al_script, `files` the file manager ficman_script; both outlive the
-    // window.
-    TScriptForm(TCustomKSActionList &macros, TFichierMan &files, QWidget *parent = nullptr);
+    // `macros` is the list al_script, `files` the file manager ficman_script, `engine` the
+    // program's script engine; all three outlive the window.
+    TScriptForm(TCustomKSActionList &macros, TFichierMan &files, TKSScript &engine,
+                QWidget *parent = nullptr);
     ~TScriptForm() override;
 
-    TKSScript &Engine() const { return *engine_; }
+    TKSScript &Engine() const { return engine_; }
 
     // The help and script page buttons at the right end of the bar, the help entry of the menu,
     // and the caption naming the program.
@@ -50,12 +51,9 @@ class TScriptForm : public QMainWindow
     QLabel *FileNameLabel = nullptr;
     QLabel *StateLabel = nullptr;
 
-    // The editor's text as lines, and the same as 8-bit text on disk.
+    // The editor's text as lines.
     QStringList Lines() const;
     void SetLines(const QStringList &lines);
-    static bool ReadScript(const QString &path, QStringList &lines);
-    // False with the system's reason when the file could not be written; the old file stays.
-    static bool WriteScript(const QString &path, const QStringList &lines, QString &reason);
 
   protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -75,7 +73,7 @@ class TScriptForm : public QMainWindow
 
     TCustomKSActionList &macros_;
     TFichierMan &files_;
-    TKSScript *engine_;
+    TKSScript &engine_;
     TKSSeparator *barSpring_ = nullptr;
     QMenu *scriptsMenu_ = nullptr;
     QAction *helpEntry_ = nullptr;

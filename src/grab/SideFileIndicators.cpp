@@ -1,5 +1,7 @@
 #include "grab/SideFileIndicators.h"
 
+#include "session/SideFiles.h"
+
 #include <QEvent>
 #include <QFileInfo>
 #include <QLabel>
@@ -10,13 +12,6 @@ namespace
 
 constexpr int LabelHeight = 14;
 
-QString ReplaceExtension(const QString &path, const QString &extension)
-{
-    const qsizetype dot = path.lastIndexOf(u'.');
-    const bool hasExtension = dot > path.lastIndexOf(u'/');
-    return (hasExtension ? path.left(dot) : path) + extension;
-}
-
 // Only a file counts: a folder of that name is no side file.
 bool IsFile(const QString &path)
 {
@@ -24,21 +19,6 @@ bool IsFile(const QString &path)
 }
 
 } // namespace
-
-QString TSideFileIndicators::ScenePath(const QString &video)
-{
-    return ReplaceExtension(video, QStringLiteral(".scn"));
-}
-
-QString TSideFileIndicators::SubtitlesPath(const QString &video)
-{
-    return ReplaceExtension(video, QStringLiteral(".srt"));
-}
-
-QString TSideFileIndicators::MetadataPath(const QString &video)
-{
-    return video + QStringLiteral(".modd");
-}
 
 TSideFileIndicators::TSideFileIndicators(QWidget *titleBar, std::function<void()> onClick)
     : QObject(titleBar), onClick_(std::move(onClick))
@@ -79,9 +59,9 @@ void TSideFileIndicators::Place(int titleWidth)
 void TSideFileIndicators::Update(const QString &video)
 {
     const bool open = !video.isEmpty();
-    scnLab->setVisible(open && IsFile(ScenePath(video)));
-    srtlab->setVisible(open && IsFile(SubtitlesPath(video)));
-    moddlab->setVisible(open && IsFile(MetadataPath(video)));
+    scnLab->setVisible(open && IsFile(SideFiles::ScenePath(video)));
+    srtlab->setVisible(open && IsFile(SideFiles::SubtitlesPath(video)));
+    moddlab->setVisible(open && IsFile(SideFiles::MetadataPath(video)));
 }
 
 bool TSideFileIndicators::eventFilter(QObject *watched, QEvent *event)

@@ -20,12 +20,6 @@ class TSideFileIndicators : public QObject
     static constexpr int SubtitlesFromRight = 48;
     static constexpr int MetadataFromRight = 80;
 
-    // The side files of `video`: the scene list and the subtitles replace its extension (the part
-    // from the last "." of the file name; without one they are appended), the metadata follow it.
-    static QString ScenePath(const QString &video);
-    static QString SubtitlesPath(const QString &video);
-    static QString MetadataPath(const QString &video);
-
     // Makes the three labels, hidden, in `titleBar`.
     TSideFileIndicators(QWidget *titleBar, std::function<void()> onClick);
 

@@ -115,8 +115,8 @@ TEST(CommandLineJob, ABarePathOpensTheFile)
 }
 
 // An MP4 whose H.264 stream lost its decoder set-up (the avcC box zeroed): no picture can ever
-// come, so the one-grab job ends in a few seconds, not at the graph's time-outs, and saves no
-// image (a blank one would report a failed grab as done).
+// come, so the one-grab job ends in a few seconds, not at the graph's time-outs, saves no image
+// (a blank one would report a failed grab as done) and says so in its exit status.
 TEST(CommandLineJob, AVideoStreamThatCannotDecodeEndsTheJobPromptly)
 {
     QTemporaryDir dir;
@@ -131,8 +131,11 @@ TEST(CommandLineJob, AVideoStreamThatCannotDecodeEndsTheJobPromptly)
 
     QElapsedTimer timer;
     timer.start();
-    EXPECT_TRUE(RunJob({"/o=" + damaged, "/savfold=" + dir.path() + "/", "/StrPos=0:00:01:00", "/g", "/quit"},
-                       dir.filePath("config")));
+    const KestrinRun run =
+        RunKestrin({"/o=" + damaged, "/savfold=" + dir.path() + "/", "/StrPos=0:00:01:00", "/g", "/quit"},
+                   dir.filePath("config"), 60000);
+    EXPECT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
     EXPECT_LT(timer.elapsed(), 8000);
     EXPECT_EQ(QDir(dir.path()).entryList({"*.jpg", "*.bmp"}, QDir::Files), QStringList());
 }
@@ -152,8 +155,8 @@ TEST(CommandLineJob, VerboseLogsTheDetailOfTheJob)
         const KestrinRun done =
             RunKestrin(verbose ? QStringList{"--verbose"} + job : job, run + "/config", 60000);
         EXPECT_TRUE(done.Clean());
-        EXPECT_EQ(done.err.contains("kestrin.grab: Opened"), verbose) << done.err.toStdString();
-        EXPECT_EQ(done.err.contains("kestrin.grab: Saved"), verbose) << done.err.toStdString();
+        EXPECT_EQ(done.err.contains("kestrin.session: Opened"), verbose) << done.err.toStdString();
+        EXPECT_EQ(done.err.contains("kestrin.session: Saved"), verbose) << done.err.toStdString();
         EXPECT_EQ(QDir(run).entryList(QDir::Files).size(), 1) << run.toStdString();
     }
 }

@@ -281,7 +281,7 @@ Outcome GrabAndPlay(const QString &file, const QString &images, const QString &c
     QProcess play;
     QElapsedTimer playing;
     playing.start();
-    if (!StartKestrin(play, {"/o=" + file, "+p"}, configs + "/play"))
+    if (!StartKestrinWindow(play, {"/o=" + file, "+p"}, configs + "/play"))
         return outcome;
     QElapsedTimer grabbing;
     grabbing.start();
@@ -296,12 +296,14 @@ Outcome GrabAndPlay(const QString &file, const QString &images, const QString &c
     return outcome;
 }
 
-// Not by a signal, with exit code 0.
+// Not by a signal, with exit code 0, or 1 when a step failed and said why.
 bool ExpectEndedCleanly(const KestrinRun &run, const char *what)
 {
     EXPECT_EQ(run.status, QProcess::NormalExit) << what << " ended by a signal\n" << run.err.toStdString();
-    EXPECT_EQ(run.exitCode, 0) << what << "\n" << run.err.toStdString();
-    return run.Clean();
+    EXPECT_TRUE(run.exitCode == 0 || (run.exitCode == 1 && run.err.contains("Cannot ")))
+        << what << " ended with " << run.exitCode << "\n"
+        << run.err.toStdString();
+    return run.status == QProcess::NormalExit;
 }
 
 // A whole image of the clip's size in `images`, not a blank one (a grab that found no picture
@@ -327,9 +329,9 @@ void ExpectImageOrMessage(const KestrinRun &grab, const QString &images, const Q
 
 // Each damaged file is grabbed (open, go one second in, grab, quit) and played for a few seconds
 // at the same time, as two users' command lines would. The grab ends by itself in time and not by
-// a signal, and leaves either a whole image of the clip's size, never a blank one, or none and a
-// message naming the file; nothing half-written stays behind. The play is still running or has
-// ended by itself, never by a signal, and a terminate ends it cleanly.
+// a signal, and leaves either a whole image of the clip's size, never a blank one, or none, a
+// message naming the file and exit status 1; nothing half-written stays behind. The play is still running or
+// has ended by itself, never by a signal, and a terminate ends it cleanly.
 TEST(DamagedCorpus, EachFileIsGrabbedAndPlayedWithoutACrashOrAHang)
 {
     QTemporaryDir dir;
@@ -352,6 +354,8 @@ TEST(DamagedCorpus, EachFileIsGrabbedAndPlayedWithoutACrashOrAHang)
             ADD_FAILURE() << "the grab still ran after " << GrabBoundMs << " ms";
         } else if (ExpectEndedCleanly(o.grab, "the grab")) {
             ExpectImageOrMessage(o.grab, images, c.name, expected[c.source]);
+            EXPECT_EQ(o.grab.exitCode, QFileInfo::exists(images + "G_001.bmp") ? 0 : 1)
+                << "a grab that saved nothing failed, and says so in its exit status";
         }
         if (!o.play.finished) {
             ADD_FAILURE() << "the play did not end within " << EndAfterTerminateMs << " ms of a terminate";

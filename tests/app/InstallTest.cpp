@@ -1,6 +1,6 @@
 // The build tree installed in a scratch prefix, as a packager or `cmake --install` does.
 #include "framework/ProgramIdentity.h"
-#include "grab/ShowForm.h"
+#include "session/ProgramCore.h"
 #include "support/QStringPrinter.h"
 
 #include <QDir>
@@ -137,7 +137,7 @@ TEST(DesktopEntry, ListsATypeForEveryExtensionTheWindowOpens)
                                           QRegularExpression::DotMatchesEverythingOption);
 
     QMimeDatabase database;
-    for (const QString &extension : TShowForm::OpenedExtensions()) {
+    for (const QString &extension : TProgramCore::OpenedExtensions()) {
         QStringList types;
         for (const QMimeType &type : database.mimeTypesForFileName("clip" + extension))
             types << type.name() << type.aliases();

@@ -6,7 +6,23 @@ QProcessEnvironment KestrinEnvironment(const QString &configFolder)
     environment.insert("QT_QPA_PLATFORM", "offscreen");
     environment.insert("SDL_AUDIODRIVER", "dummy");
     environment.insert("XDG_CONFIG_HOME", configFolder);
+    environment.remove("DISPLAY");
+    environment.remove("WAYLAND_DISPLAY");
     return environment;
+}
+
+void AsOnADesktop(QProcessEnvironment &environment)
+{
+    environment.insert("DISPLAY", ":kestrin-test"); // never opened: the platform is offscreen
+}
+
+bool StartKestrinWindow(QProcess &process, const QStringList &arguments, const QString &configFolder)
+{
+    QProcessEnvironment environment = KestrinEnvironment(configFolder);
+    AsOnADesktop(environment);
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(KESTRIN_EXECUTABLE), arguments);
+    return process.waitForStarted(5000);
 }
 
 bool StartKestrin(QProcess &process, const QStringList &arguments, const QString &configFolder,

@@ -21,12 +21,17 @@ struct KestrinRun {
     bool Clean() const { return finished && status == QProcess::NormalExit && exitCode == 0; }
 };
 
-// The environment of such a run: offscreen, dummy sound, settings in `configFolder`.
+// The environment of such a run: offscreen, dummy sound, settings in `configFolder`, and no
+// display, as on a server: a command line that is a job runs without the window and ends.
 QProcessEnvironment KestrinEnvironment(const QString &configFolder);
+// Makes `environment` a desktop's: the program starts its window, which Qt still draws offscreen.
+void AsOnADesktop(QProcessEnvironment &environment);
 
 // Starts `program` (the built kestrin unless named) with `arguments`; false when it did not start.
 bool StartKestrin(QProcess &process, const QStringList &arguments, const QString &configFolder,
                   const QString &program = QStringLiteral(KESTRIN_EXECUTABLE));
+// The same, on a desktop (AsOnADesktop).
+bool StartKestrinWindow(QProcess &process, const QStringList &arguments, const QString &configFolder);
 
 // Waits up to `timeoutMs` for the end of a started program, kills it when it is still running,
 // and collects how it ended and what it printed.

@@ -1,4 +1,5 @@
 // Later starts and the window already running, on a session bus of the test's own.
+#include "KestrinRun.h"
 #include "framework/IniPreferencesMan.h"
 #include "framework/SingleInstance.h"
 #include "support/MediaFacts.h"
@@ -119,6 +120,7 @@ void Start(QProcess &run, const QString &program, const QStringList &arguments, 
     environment.insert("SDL_AUDIODRIVER", "dummy");
     environment.insert("XDG_CONFIG_HOME", folder + "/config");
     environment.insert("DBUS_SESSION_BUS_ADDRESS", busAddress);
+    AsOnADesktop(environment);
     run.setProcessEnvironment(environment);
     run.start(program, arguments);
     ASSERT_TRUE(run.waitForStarted(5000));

@@ -69,28 +69,43 @@ TEST(Program, HelpListsEverySwitchWithItsKeyAndWhatItDoesUnderUserHeadings)
         EXPECT_FALSE(o.out.contains(scriptName)) << scriptName;
 }
 
+enum class Where { Desktop, Server };
+
 struct QuitCase {
+    Where where;
     QStringList arguments;
-    bool quits;
+    bool ends;
+    int status; // when it ends
 };
 
+// On a desktop the window runs the command line and stays until quit; without a display a job
+// runs without it and ends after its switches, while a start with nothing to do still opens the
+// window (drawn nowhere), as one with files to open does.
 TEST(Program, CommandLineRunsAtStartAndQuitClosesTheWindow)
 {
     const QuitCase cases[] = {
-        {{"/quit"}, true},
-        {{"/QUIT", "/n=5", "+fs", "/g"}, true},
-        {{"bare", "/nosuch", "fs=1", "-quit"}, true},
-        {{"/q"}, true}, // the Quit command closes the window like the quit switch
-        {{"/n=5", "/Q", "/n=6"}, true},
-        {{"/n=5", "/fs"}, false},
-        {{}, false},
+        {Where::Desktop, {"/quit"}, true, 0},
+        {Where::Desktop, {"/QUIT", "/n=5", "+fs"}, true, 0},
+        {Where::Desktop, {"bare", "/nosuch", "fs=1", "-quit"}, true, 2},
+        {Where::Desktop, {"/q"}, true, 0}, // the Quit command closes the window like the quit switch
+        {Where::Desktop, {"/n=5", "/Q", "/n=6"}, true, 0},
+        {Where::Desktop, {"/n=5", "/fs"}, false, 0},
+        {Where::Desktop, {}, false, 0},
+        {Where::Server, {"/n=5", "/fs"}, true, 0},
+        {Where::Server, {"/n=5", "/Q", "/n=6"}, true, 0},
+        {Where::Server, {}, false, 0},
     };
     for (const QuitCase &c : cases) {
-        const KestrinRun o = RunProgram(c.arguments, c.quits ? 20000 : 1500);
-        EXPECT_EQ(o.finished, c.quits) << c.arguments.join(' ').toStdString();
-        if (c.quits) {
-            EXPECT_EQ(o.exitCode, 0) << c.arguments.join(' ').toStdString();
-        }
+        SCOPED_TRACE((c.where == Where::Desktop ? "desktop: " : "server: ") +
+                     c.arguments.join(' ').toStdString());
+        QTemporaryDir config;
+        QProcess process;
+        ASSERT_TRUE(c.where == Where::Desktop ? StartKestrinWindow(process, c.arguments, config.path())
+                                              : StartKestrin(process, c.arguments, config.path()));
+        const KestrinRun o = FinishKestrin(process, c.ends ? 20000 : 1500);
+        EXPECT_EQ(o.finished, c.ends);
+        if (c.ends)
+            EXPECT_EQ(o.exitCode, c.status) << o.err.toStdString();
     }
 }
 

@@ -1,9 +1,9 @@
 #include "SavingWriters.h"
 
 #include "framework/IniPreferencesMan.h"
-#include "grab/ScriptForm.h"
-#include "grab/SnapshotWriter.h"
 #include "platform/registry/RegistryStore.h"
+#include "session/ScriptRun.h"
+#include "session/SnapshotWriter.h"
 
 #include <QImage>
 #include <QStringList>
@@ -77,7 +77,7 @@ bool SaveScript(const QString &path, int variant, QString &reason)
     for (int section = 0; section < Sections; ++section)
         for (int value = 0; value < ValuesPerSection; ++value)
             lines << QStringLiteral("// ") + Text(variant, section, value);
-    return TScriptForm::WriteScript(path, lines, reason);
+    return ScriptRun::Write(path, lines, reason);
 }
 
 } // namespace

@@ -48,6 +48,7 @@ Played PlayAndSignal(int volume, int signal)
     environment.insert("XDG_CONFIG_HOME", folder.filePath("config"));
     environment.insert("SDL_AUDIODRIVER", "disk");
     environment.insert("SDL_DISKAUDIOFILE", soundFile);
+    AsOnADesktop(environment);
     run.setProcessEnvironment(environment);
     run.start(program,
               {"/o=" + TestMedia::Path(MediaFacts::DvPal.file), "+p", QString("/vol=%1").arg(volume)});
@@ -134,8 +135,8 @@ TEST(Signals, EndTheProgramWhileItStarts)
         QTemporaryDir folder;
         ASSERT_TRUE(folder.isValid());
         QProcess process;
-        ASSERT_TRUE(StartKestrin(process, {"/o=" + TestMedia::Path(MediaFacts::DvPalType1.file), "+p"},
-                                 folder.filePath("config")));
+        ASSERT_TRUE(StartKestrinWindow(process, {"/o=" + TestMedia::Path(MediaFacts::DvPalType1.file), "+p"},
+                                       folder.filePath("config")));
         QThread::msleep(delayMs);
         process.terminate();
         const KestrinRun run = FinishKestrin(process, 5000);

@@ -63,7 +63,7 @@ TEST_F(GrabWindow, ImageSettingsPanelControlsSetTheirSettings)
     panel.TrackBar1->setValue(80);
     EXPECT_EQ(Number("iaJpegCompressionQuality").Value(), 80);
     EXPECT_EQ(panel.labQuality->text(), "80");
-    EXPECT_EQ(form->NextImagePath(), other + "holi_00042.jpg");
+    EXPECT_EQ(form->Session().NextImagePath(), other + "holi_00042.jpg");
 
     dialogs->folderChoice = folder + "chosen";
     panel.deDossierSaveBrowse->click();

@@ -2,9 +2,11 @@
 
 // A main window on a fresh program folder with portable preferences, a video open and a frame to
 // grab; a dialog service that answers as each test needs.
-#include "grab/AbortFlag.h"
-#include "grab/GrabSource.h"
 #include "grab/ShowForm.h"
+#include "session/AbortFlag.h"
+#include "session/GrabSource.h"
+#include "session/Session.h"
+#include "support/AnsweringDialogs.h"
 #include "support/QStringPrinter.h"
 
 #include "framework/BooleanAction.h"
@@ -27,38 +29,6 @@
 #include <memory>
 
 using L = ActionCatalogue::List;
-
-// Answers questions by button label, in turn ("No" when none is left), chooses `folderChoice`
-// in folder dialogs, and keeps every text it was shown.
-class AnsweringDialogs final : public DialogService
-{
-  public:
-    int Ask(const Question &q) override
-    {
-        if (q.choices.size() == 1) {
-            messages << q.text;
-            return q.choices.first().id;
-        }
-        questions << q.text;
-        const QString label = answers.empty() ? QString("No") : answers.front();
-        if (!answers.empty())
-            answers.pop_front();
-        for (const Choice &c : q.choices)
-            if (c.label == label)
-                return c.id;
-        ADD_FAILURE() << "no button " << label.toStdString();
-        return q.headlessAnswer;
-    }
-    int RunModal(QDialog &, int headlessAnswer, const QString &) override { return headlessAnswer; }
-    QString OpenFileName(QWidget *, const QString &, const QString &, const QString &) override { return {}; }
-    QString SaveFileName(QWidget *, const QString &, const QString &, const QString &) override { return {}; }
-    QString FolderName(QWidget *, const QString &, const QString &) override { return folderChoice; }
-
-    std::deque<QString> answers;
-    QStringList questions;
-    QStringList messages;
-    QString folderChoice;
-};
 
 class FrameSource final : public TGrabSource
 {
@@ -155,8 +125,8 @@ class GrabWindow : public ::testing::Test
         source.frame = PalFrame();
         form = OpenWindow();
         Text("waDossierSave").SetValue(Pictures());
-        form->SetGrabSource(&source);
-        form->VideoOpened("/videos/holiday.2010.avi", true, {720, 405});
+        form->Session().SetGrabSource(&source);
+        form->Session().VideoOpened("/videos/holiday.2010.avi", true, {720, 405});
     }
 
     std::unique_ptr<TShowForm> OpenWindow()

@@ -2,9 +2,9 @@
 
 #include "grab/DVIncrustFrame.h"
 #include "grab/IncrusterFrame.h"
-#include "grab/InlayComposer.h"
 #include "grab/InlaySliders.h"
-#include "grab/TimeDifference.h"
+#include "session/InlayComposer.h"
+#include "session/TimeDifference.h"
 #include "support/MediaFacts.h"
 #include "support/ProcessEvents.h"
 #include "support/TestMedia.h"

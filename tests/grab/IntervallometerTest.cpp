@@ -4,7 +4,7 @@
 #include "GrabWindow.h"
 
 #include "grab/IntervalloFrame.h"
-#include "grab/Intervallometer.h"
+#include "session/Intervallometer.h"
 
 #include "framework/CheckAction.h"
 #include "media/NavMan.h"

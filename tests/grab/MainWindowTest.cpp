@@ -165,7 +165,7 @@ TEST_F(MainWindow, EveryShortcutReachesItsAction)
     ShowActive();
     ShortcutCatcher catcher;
     std::vector<TCustomAbstractAction *> keyed;
-    for (L which : TShowForm::MainLists)
+    for (L which : TProgramCore::MainLists)
         for (TCustomAbstractAction *action : form->ActionList(which).Actions())
             if (!action->shortcuts().isEmpty()) {
                 action->installEventFilter(&catcher);
@@ -228,7 +228,7 @@ TEST_F(MainWindow, MenusHoldTheActions)
     EXPECT_TRUE(popup.contains("Settings panel"));
     EXPECT_EQ(popup.last(), "naQuit");
     // Disabled commands are disabled entries: nothing is open, nothing to grab.
-    form->VideoClosed();
+    form->Session().VideoClosed();
     EXPECT_FALSE(form->FindMainAction("naGrab")->isEnabled());
 }
 
@@ -313,7 +313,7 @@ TEST_F(MainWindow, TheSliderAndThePositionFieldFollowThePicture)
         const QString stamp = QString(after).replace(':', '.');
         EXPECT_TRUE(form->ImageLab->text().endsWith("Kestrin_" + stamp + ".bmp"))
             << form->ImageLab->text().toStdString();
-        const QString next = form->NextImagePath();
+        const QString next = form->Session().NextImagePath();
         EXPECT_TRUE(next.startsWith(Pictures()));
         Command("naGrab").trigger();
         EXPECT_TRUE(QFile::exists(next)) << next.toStdString();
@@ -406,11 +406,11 @@ TEST_F(MainWindow, ADroppedClipOpensAndNamesAreCaseSensitive)
         return dropped.isAccepted();
     };
     ASSERT_TRUE(drop(upper));
-    EXPECT_EQ(form->VideoPath(), upper);
+    EXPECT_EQ(form->Session().VideoPath(), upper);
     EXPECT_TRUE(form->labFormatVideo->text().contains("640x360"))
         << form->labFormatVideo->text().toStdString();
     ASSERT_TRUE(drop(lower));
-    EXPECT_EQ(form->VideoPath(), lower);
+    EXPECT_EQ(form->Session().VideoPath(), lower);
     EXPECT_TRUE(form->labFormatVideo->text().contains("720x576"))
         << form->labFormatVideo->text().toStdString();
 }

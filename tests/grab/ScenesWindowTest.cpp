@@ -85,7 +85,7 @@ TEST_F(ScenesWindow, SceneCommandsMoveThroughTheScenes)
 {
     WriteScenes(videos + "clip.scn", {0, 20, 40});
     ASSERT_TRUE(form->ficmanOpenFile(clip));
-    ASSERT_EQ(form->Scenes().Count(), 3);
+    ASSERT_EQ(form->Session().Scenes().Count(), 3);
     ASSERT_EQ(form->NavMan->FrameDuration, 400000);
     const int64_t last = EndFrame();
     EXPECT_GT(last, 40);
@@ -113,13 +113,13 @@ TEST_F(ScenesWindow, ScenesLeaveWithTheirClip)
     WriteScenes(videos + "clip.scn", {0, 20, 40});
     ASSERT_TRUE(form->ficmanOpenFile(clip));
     form->ficmanCloseFile(clip);
-    EXPECT_TRUE(form->Scenes().Empty());
+    EXPECT_TRUE(form->Session().Scenes().Empty());
     ASSERT_TRUE(form->ficmanOpenFile(clip));
-    EXPECT_EQ(form->Scenes().Count(), 3);
+    EXPECT_EQ(form->Session().Scenes().Count(), 3);
     const QString other = videos + "other.avi";
     ASSERT_TRUE(QFile::link(TestMedia::Path(MediaFacts::DvPalType2.file), other));
     ASSERT_TRUE(form->ficmanOpenFile(other));
-    EXPECT_TRUE(form->Scenes().Empty());
+    EXPECT_TRUE(form->Session().Scenes().Empty());
     const int64_t end = EndFrame();
     EXPECT_GT(end, 0);
     Get<TNopeAction>("naAvanceTrack", L::NavMan).Apply();

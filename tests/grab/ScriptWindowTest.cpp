@@ -3,6 +3,7 @@
 #include "GrabWindow.h"
 
 #include "grab/ScriptForm.h"
+#include "session/ScriptRun.h"
 
 #include "files/FichierMan.h"
 #include "framework/KSScript.h"
@@ -140,7 +141,7 @@ TEST_F(ScriptWindow, F5RunsTheMacroInTheScriptWindowAndGrabsInTheMainWindow)
     // The first showing loaded the preferences again, and applying the private decoder settings
     // closed the video, whose file does not exist.
     Text("waDossierSave").SetValue(Pictures());
-    form->VideoOpened("/videos/holiday.2010.avi", true, {720, 405});
+    form->Session().VideoOpened("/videos/holiday.2010.avi", true, {720, 405});
     QTest::keyClick(form.get(), Qt::Key_F5);
     EXPECT_EQ(Saved().size(), 1);
 
@@ -153,7 +154,8 @@ TEST_F(ScriptWindow, F5RunsTheMacroInTheScriptWindowAndGrabsInTheMainWindow)
     QTest::keyClick(Script().Editor, Qt::Key_F12, Qt::ControlModifier);
     EXPECT_EQ(Number("iaJpegCompressionQuality").Value(), 66);
     QTest::keyClick(Script().Editor, Qt::Key_O, Qt::ControlModifier);
-    EXPECT_EQ(form->VideoPath(), "/videos/holiday.2010.avi") << "Ctrl+O asks for a script, not a video";
+    EXPECT_EQ(form->Session().VideoPath(), "/videos/holiday.2010.avi")
+        << "Ctrl+O asks for a script, not a video";
 }
 
 TEST_F(ScriptWindow, EscStopsAnEndlessLoop)
@@ -190,15 +192,15 @@ TEST_F(ScriptWindow, ScriptsOpenAndSaveAsEightBitText)
 {
     const QString path = dir.filePath("accents.txt");
     QString reason;
-    ASSERT_TRUE(TScriptForm::WriteScript(path, {"// été", "begin", "end."}, reason)) << reason.toStdString();
+    ASSERT_TRUE(ScriptRun::Write(path, {"// été", "begin", "end."}, reason)) << reason.toStdString();
     EXPECT_EQ(Contents(path), QString("// été\r\nbegin\r\nend.\r\n").toLocal8Bit());
     QStringList lines;
-    ASSERT_TRUE(TScriptForm::ReadScript(path, lines));
+    ASSERT_TRUE(ScriptRun::Read(path, lines));
     EXPECT_EQ(lines, QStringList({"// été", "begin", "end."}));
     QFile latin(dir.filePath("latin.txt"));
     ASSERT_TRUE(latin.open(QIODevice::WriteOnly));
     latin.write("// \xe9t\xe9\r\nbegin\r\nend.\r\n");
     latin.close();
-    ASSERT_TRUE(TScriptForm::ReadScript(latin.fileName(), lines));
+    ASSERT_TRUE(ScriptRun::Read(latin.fileName(), lines));
     EXPECT_EQ(lines[0], "// été");
 }

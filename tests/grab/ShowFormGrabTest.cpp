@@ -78,20 +78,21 @@ TEST_F(GrabWindow, NextNameFollowsEverySetting)
     for (const Case &c : cases) {
         StartCase();
         c.set(*this);
-        EXPECT_EQ(form->NextImagePath(), Pictures() + c.name) << c.what;
-        EXPECT_EQ(form->ImageLab->text(), form->NextImagePath()) << c.what;
+        EXPECT_EQ(form->Session().NextImagePath(), Pictures() + c.name) << c.what;
+        EXPECT_EQ(form->ImageLab->text(), form->Session().NextImagePath()) << c.what;
     }
 }
 
 TEST_F(GrabWindow, NumberTextFollowsTheNumberAndDigitsAndIsAnnounced)
 {
     QStringList announced;
-    QObject::connect(form.get(), &TShowForm::NumberTextChanged, [&](const QString &t) { announced << t; });
+    QObject::connect(&form->Session(), &TSession::NumberTextChanged,
+                     [&](const QString &t) { announced << t; });
     Number("iaNextNum").SetValue(0);
     Number("iaDigits").SetValue(1);
     Number("iaNextNum").SetValue(100);
     EXPECT_EQ(announced, (QStringList{"000", "0", "100"}));
-    EXPECT_EQ(form->NumberText(), "100");
+    EXPECT_EQ(form->Session().NumberText(), "100");
 }
 
 TEST_F(GrabWindow, NextNameIsGreenWhenItsFileExistsAndMaroonOtherwise)
@@ -101,7 +102,7 @@ TEST_F(GrabWindow, NextNameIsGreenWhenItsFileExistsAndMaroonOtherwise)
     QFile existing(Pictures() + "Kestrin_001.bmp");
     ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
     existing.close();
-    form->RebuildNextImageName();
+    form->Session().RebuildNextImageName();
     EXPECT_EQ(form->ImageLab->palette().color(QPalette::WindowText), QColor(0, 128, 0));
 }
 
@@ -130,7 +131,7 @@ TEST_F(GrabWindow, GrabSavesTheFrameAtItsDisplayAspectAndShowsTheThumbnail)
         const QString name = QString("Kestrin_%1.bmp").arg(number++, 3, 10, QChar('0'));
         const QImage saved(Pictures() + name);
         EXPECT_EQ(saved.size(), c.saved) << c.command;
-        EXPECT_EQ(form->CapturedFrame().size(), QSize(720, 576)) << c.command;
+        EXPECT_EQ(form->Session().CapturedFrame().size(), QSize(720, 576)) << c.command;
         EXPECT_EQ(saved.pixel(5, 5), qRgb(220, 0, 0)) << c.command;
         EXPECT_EQ(form->ExtraireFrame->labsnapname->text(), name);
         EXPECT_EQ(form->ExtraireFrame->labImagetteTaille->text(),
@@ -151,8 +152,8 @@ TEST_F(GrabWindow, CopyGivesTheUnscaledFrameAndTheNameLabelSavesItUnderConsecuti
     Command("naAjouterNumero").Apply();
     Command("naCopy").Apply();
     EXPECT_EQ(QApplication::clipboard()->image().size(), QSize(720, 576));
-    EXPECT_EQ(form->Snapshot().size(), QSize(720, 405));
-    EXPECT_FALSE(form->SnapshotSaved());
+    EXPECT_EQ(form->Session().Snapshot().size(), QSize(720, 405));
+    EXPECT_FALSE(form->Session().SnapshotSaved());
     EXPECT_EQ(form->ExtraireFrame->labsnapname->toolTip(), Unsaved);
     EXPECT_EQ(form->ExtraireFrame->labsnapname->cursor().shape(), Qt::PointingHandCursor);
     EXPECT_TRUE(QDir(Pictures()).isEmpty()) << "a copy writes nothing";
@@ -166,7 +167,7 @@ TEST_F(GrabWindow, CopyGivesTheUnscaledFrameAndTheNameLabelSavesItUnderConsecuti
     EXPECT_EQ(first, second);
     EXPECT_EQ(first.pixel(5, 5), qRgb(220, 0, 0));
     EXPECT_EQ(Number("iaNextNum").Value(), 3);
-    EXPECT_TRUE(form->SnapshotSaved());
+    EXPECT_TRUE(form->Session().SnapshotSaved());
     EXPECT_EQ(form->ExtraireFrame->labsnapname->cursor().shape(), Qt::ArrowCursor);
 }
 
@@ -201,7 +202,7 @@ TEST_F(GrabWindow, OverwriteQuestionAnswers)
         EXPECT_EQ(AbortFlag, c.aborted) << c.answer;
         EXPECT_EQ(Flag("baConfirmerImage").Value(), c.stillConfirming) << c.answer;
         EXPECT_EQ(Number("iaNextNum").Value(), c.nextNumber) << c.answer;
-        EXPECT_EQ(form->SnapshotSaved(), c.replaced) << c.answer;
+        EXPECT_EQ(form->Session().SnapshotSaved(), c.replaced) << c.answer;
     }
 }
 
@@ -235,7 +236,7 @@ TEST_F(GrabWindow, AFailedWriteKeepsTheNumberAndTheUnsavedState)
     EXPECT_TRUE(dialogs->messages.first().startsWith(prefix)) << dialogs->messages.first().toStdString();
     EXPECT_GT(dialogs->messages.first().size(), prefix.size()) << "the system's reason follows";
     EXPECT_EQ(Number("iaNextNum").Value(), 1);
-    EXPECT_FALSE(form->SnapshotSaved());
+    EXPECT_FALSE(form->Session().SnapshotSaved());
     EXPECT_EQ(form->ExtraireFrame->labsnapname->toolTip(), Unsaved);
     EXPECT_FALSE(QDir(folder).exists()) << "the folder is not created";
 
@@ -271,12 +272,12 @@ TEST_F(GrabWindow, DeinterlacingCorrectsTheCapturedFrameBeforeScaling)
         source.frame.setPixel(x, 201, qRgb(255, 255, 255));
     source.aspect = {720, 576};
     Command("naCopy").Apply();
-    EXPECT_EQ(form->CapturedFrame().pixel(105, 201), qRgb(255, 255, 255));
+    EXPECT_EQ(form->Session().CapturedFrame().pixel(105, 201), qRgb(255, 255, 255));
 
     Flag("baImageDeinterlacer").SetValue(true);
     Command("naCopy").Apply();
-    EXPECT_EQ(form->CapturedFrame().pixel(105, 201), qRgb(220, 0, 0));
-    EXPECT_EQ(QImage(form->Snapshot()).pixel(105, 201), qRgb(220, 0, 0));
+    EXPECT_EQ(form->Session().CapturedFrame().pixel(105, 201), qRgb(220, 0, 0));
+    EXPECT_EQ(QImage(form->Session().Snapshot()).pixel(105, 201), qRgb(220, 0, 0));
     EXPECT_EQ(QApplication::clipboard()->image().pixel(105, 201), qRgb(220, 0, 0));
 }
 
@@ -289,7 +290,7 @@ TEST_F(GrabWindow, WithoutAPictureFromTheRendererNothingIsSavedAndTheUserIsTold)
     source.deliver = false;
     Command("naGrab").Apply();
     EXPECT_FALSE(QFile::exists(Pictures() + "Kestrin_001.bmp")) << "no blank image";
-    EXPECT_EQ(dialogs->messages, QStringList{TShowForm::NoPictureText()});
+    EXPECT_EQ(dialogs->messages, QStringList{TSession::NoPictureText()});
     EXPECT_TRUE(form->ExtraireFrame->labsnapname->text().isEmpty()) << "the thumbnail is not touched";
 
     source.deliver = true;
@@ -298,7 +299,7 @@ TEST_F(GrabWindow, WithoutAPictureFromTheRendererNothingIsSavedAndTheUserIsTold)
     source.deliver = false;
     Command("naGrab").Apply();
     EXPECT_FALSE(QFile::exists(Pictures() + "Kestrin_002.bmp")) << "no copy of the previous frame";
-    EXPECT_TRUE(form->CapturedFrame().isNull());
+    EXPECT_TRUE(form->Session().CapturedFrame().isNull());
     EXPECT_EQ(Number("iaNextNum").Value(), 2);
 }
 
@@ -309,33 +310,33 @@ TEST_F(GrabWindow, OpeningAndClosingVideosSwitchTheGrabCommandsAndTheNumbering)
     Command("naAjouterNumero").Apply();
     Number("iaNextNum").SetValue(9);
     Flag("baRAZWhenOpenFile").SetValue(false);
-    form->VideoOpened("/videos/second.mpg", true, {768, 576});
+    form->Session().VideoOpened("/videos/second.mpg", true, {768, 576});
     EXPECT_EQ(Number("iaNextNum").Value(), 9);
     Flag("baRAZWhenOpenFile").SetValue(true);
     Number("iaNomFichierImage").SetValue(1);
-    form->VideoOpened("/videos/third.mpg", true, {768, 576});
+    form->Session().VideoOpened("/videos/third.mpg", true, {768, 576});
     EXPECT_EQ(Number("iaNextNum").Value(), 1);
-    EXPECT_EQ(form->NextImagePath(), Pictures() + "third_001.bmp");
+    EXPECT_EQ(form->Session().NextImagePath(), Pictures() + "third_001.bmp");
     EXPECT_TRUE(grab.isEnabled());
     EXPECT_TRUE(form->ImageLab->isVisibleTo(form.get()));
     Command("naGrab").Apply();
 
     sliders.SetChecked(true);
-    form->VideoOpened("/videos/sound.wav", false, {});
+    form->Session().VideoOpened("/videos/sound.wav", false, {});
     EXPECT_FALSE(grab.isEnabled());
     EXPECT_FALSE(Command("naCopy").isEnabled());
     EXPECT_FALSE(sliders.Checked());
     EXPECT_FALSE(sliders.isEnabled());
     EXPECT_FALSE(form->ImageLab->isVisibleTo(form.get()));
 
-    form->VideoOpened("/videos/third.mpg", true, {768, 576});
-    form->VideoClosed();
+    form->Session().VideoOpened("/videos/third.mpg", true, {768, 576});
+    form->Session().VideoClosed();
     EXPECT_FALSE(grab.isEnabled());
     EXPECT_TRUE(form->ExtraireFrame->labsnapname->text().isEmpty());
     EXPECT_TRUE(form->ExtraireFrame->labImagetteTaille->text().isEmpty());
     EXPECT_TRUE(form->ExtraireFrame->Thumbnail->pixmap().isNull());
     EXPECT_TRUE(form->ExtraireFrame->Bevel3->isVisibleTo(form.get()));
-    EXPECT_EQ(form->NextImagePath(), Pictures() + "third_001.bmp") << "closing leaves the name";
+    EXPECT_EQ(form->Session().NextImagePath(), Pictures() + "third_001.bmp") << "closing leaves the name";
 }
 
 TEST_F(GrabWindow, BeforeAnyVideoTheGrabCommandsAreOffAndNothingIsWritten)

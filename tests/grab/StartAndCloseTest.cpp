@@ -128,12 +128,12 @@ TEST_F(StartAndClose, AVideoOnTheCommandLineOpensAloneWithoutTheLastOneFirst)
         };
     };
     Start({"/o=" + last});
-    ASSERT_EQ(form->VideoPath(), last);
+    ASSERT_EQ(form->Session().VideoPath(), last);
     form->close();
 
     Start({"/o=" + asked}, recordOpening);
     EXPECT_EQ(opened, QStringList({asked}));
-    EXPECT_EQ(form->VideoPath(), asked);
+    EXPECT_EQ(form->Session().VideoPath(), asked);
     form->close();
 
     opened.clear();

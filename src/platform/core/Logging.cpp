@@ -2,10 +2,16 @@
 
 #include <QLoggingCategory>
 
+#include <atomic>
 #include <exception>
 
 namespace Logging
 {
+
+namespace
+{
+std::atomic<int> failures{0}; // atomic: streaming threads report too
+} // namespace
 
 void SetVerbose(bool verbose)
 {
@@ -22,6 +28,18 @@ QString CurrentFailureReason()
     } catch (...) {
         return QStringLiteral("an exception of an unknown type");
     }
+}
+
+void ReportFailure(const QLoggingCategory &category, const QString &text)
+{
+    failures.fetch_add(1, std::memory_order_relaxed);
+    if (category.isWarningEnabled())
+        QMessageLogger(nullptr, 0, nullptr, category.categoryName()).warning().noquote() << text;
+}
+
+int FailureCount()
+{
+    return failures.load(std::memory_order_relaxed);
 }
 
 } // namespace Logging

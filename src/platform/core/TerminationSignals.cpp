@@ -55,10 +55,10 @@ TerminationSignals::~TerminationSignals()
 }
 
 // Signal context: only async-signal-safe calls.
-void TerminationSignals::Handle(int)
+void TerminationSignals::Handle(int signal)
 {
     const int saved = errno;
-    const char byte = 1;
+    const char byte = char(signal);
     [[maybe_unused]] const ssize_t written = ::write(pipeEnds[1], &byte, 1);
     errno = saved;
 }
@@ -66,8 +66,8 @@ void TerminationSignals::Handle(int)
 void TerminationSignals::Deliver()
 {
     char bytes[16];
-    while (::read(pipeEnds[0], bytes, sizeof bytes) > 0) {
-    }
+    for (ssize_t read; (read = ::read(pipeEnds[0], bytes, sizeof bytes)) > 0;)
+        lastSignal_ = bytes[read - 1];
     if (onSignal_)
         onSignal_();
 }

@@ -18,6 +18,8 @@ class TerminationSignals : public QObject
 
     // False when the pipe or the handlers could not be set up (the reason is logged).
     bool Installed() const { return installed_; }
+    // The last signal delivered; 0 before any.
+    int LastSignal() const { return lastSignal_; }
 
   private:
     static void Handle(int signal);
@@ -26,4 +28,5 @@ class TerminationSignals : public QObject
     std::function<void()> onSignal_;
     QSocketNotifier *notifier_ = nullptr;
     bool installed_ = false;
+    int lastSignal_ = 0;
 };

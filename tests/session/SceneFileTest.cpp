@@ -1,13 +1,11 @@
-#include "grab/SceneFile.h"
-#include "grab/SceneList.h"
-#include "grab/SideFileIndicators.h"
+#include "session/SceneFile.h"
+#include "session/SceneList.h"
+#include "session/SideFiles.h"
 #include "support/QStringPrinter.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QLabel>
-#include <QMouseEvent>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -304,26 +302,8 @@ TEST(SideFiles, NamesFollowTheVideo)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.video);
-        EXPECT_EQ(TSideFileIndicators::ScenePath(c.video), c.scenes);
-        EXPECT_EQ(TSideFileIndicators::SubtitlesPath(c.video), c.subtitles);
-        EXPECT_EQ(TSideFileIndicators::MetadataPath(c.video), c.metadata);
+        EXPECT_EQ(SideFiles::ScenePath(c.video), c.scenes);
+        EXPECT_EQ(SideFiles::SubtitlesPath(c.video), c.subtitles);
+        EXPECT_EQ(SideFiles::MetadataPath(c.video), c.metadata);
     }
-}
-
-// A click on any label runs the handler once; the title bar under it does not take it again.
-TEST(SideFiles, AClickOnALabelRunsTheHandlerOnce)
-{
-    struct TitleBar : QWidget {
-        int releases = 0;
-        void mouseReleaseEvent(QMouseEvent *) override { ++releases; }
-    } title;
-    int clicks = 0;
-    TSideFileIndicators indicators(&title, [&] { ++clicks; });
-    for (QLabel *label : {indicators.scnLab, indicators.srtlab, indicators.moddlab}) {
-        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton,
-                            Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(label, &release);
-    }
-    EXPECT_EQ(clicks, 3);
-    EXPECT_EQ(title.releases, 0);
 }

@@ -1,7 +1,7 @@
-#include "grab/SceneNavigation.h"
+#include "session/SceneNavigation.h"
 
-#include "grab/SceneList.h"
 #include "media/NavMan.h"
+#include "session/SceneList.h"
 
 int64_t TSceneNavigation::CurrentFrame() const
 {

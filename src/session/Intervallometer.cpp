@@ -1,7 +1,7 @@
 #include "Intervallometer.h"
 
-#include "grab/AbortFlag.h"
-#include "grab/GrabLog.h"
+#include "session/AbortFlag.h"
+#include "session/SessionLog.h"
 
 #include "framework/IntegerAction.h"
 #include "framework/ProgramIdentity.h"
@@ -127,7 +127,7 @@ void TIntervallometer::Start()
         return;
     if (step_ == 0) {
         const bool framesWithoutDuration = unit_.Value() == Frames && delai_.Value() != 0;
-        qCInfo(lcGrab) << "intervalometer: no step, nothing grabbed";
+        qCInfo(lcSession) << "intervalometer: no step, nothing grabbed";
         DialogService::Current().Inform(ProgramIdentity::Title(),
                                         framesWithoutDuration ? NoFrameDurationText() : NoIntervalText());
         return;
@@ -151,7 +151,7 @@ void TIntervallometer::RunSeries(int count)
         navigation_.PreciseSeek(SeekTargetFor(target, navigation_.Duration, navigation_.FrameDuration));
         QCoreApplication::processEvents();
         if (!hooks_.grab()) {
-            qCWarning(lcGrab) << "intervalometer: a grab failed, the series stops at image" << i + 1;
+            qCWarning(lcSession) << "intervalometer: a grab failed, the series stops at image" << i + 1;
             AbortFlag = true;
         }
         SetRemaining(remaining_ - 1);

@@ -1,4 +1,4 @@
-#include "grab/SnapshotScaler.h"
+#include "session/SnapshotScaler.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "grab/SceneList.h"
+#include "session/SceneList.h"
 
 void TSceneList::Add(const TScene &scene)
 {

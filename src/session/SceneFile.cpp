@@ -1,7 +1,7 @@
-#include "grab/SceneFile.h"
+#include "session/SceneFile.h"
 
-#include "grab/GrabLog.h"
-#include "grab/SceneList.h"
+#include "session/SceneList.h"
+#include "session/SessionLog.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -118,13 +118,13 @@ TSceneFile::Outcome TSceneFile::Read(const QString &path, TSceneList &list)
     // Only a regular file: opening a pipe or a device could wait for ever.
     QFile file(path);
     if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
-        qCDebug(lcGrab) << "Scene file" << path << "cannot be read";
+        qCDebug(lcSession) << "Scene file" << path << "cannot be read";
         return Outcome::Unreadable;
     }
     Cursor in(file);
     Header header;
     if (!ReadHeader(in, header)) {
-        qCDebug(lcGrab) << "Scene file" << path << "ends inside its header";
+        qCDebug(lcSession) << "Scene file" << path << "ends inside its header";
         return Outcome::HeaderIncomplete;
     }
     list.Clear();
@@ -132,8 +132,8 @@ TSceneFile::Outcome TSceneFile::Read(const QString &path, TSceneList &list)
     for (int entry = 0; entry < header.entries; ++entry) {
         TScene scene{path};
         if (!ReadEntry(in, scene)) {
-            qCDebug(lcGrab) << "Scene file" << path << "ends inside entry" << entry + 1 << "of"
-                            << header.entries;
+            qCDebug(lcSession) << "Scene file" << path << "ends inside entry" << entry + 1 << "of"
+                               << header.entries;
             return Outcome::Truncated;
         }
         list.Add(scene);

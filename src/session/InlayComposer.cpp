@@ -1,8 +1,8 @@
 #include "InlayComposer.h"
 
-#include "grab/ChainedHandlers.h"
 #include "framework/FindAction.h"
-#include "grab/TimeDifference.h"
+#include "session/ChainedHandlers.h"
+#include "session/TimeDifference.h"
 
 #include "framework/BooleanAction.h"
 #include "framework/CheckAction.h"

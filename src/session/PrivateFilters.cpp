@@ -1,13 +1,13 @@
 #include "PrivateFilters.h"
 
 #include "framework/ProgramIdentity.h"
-#include "grab/GrabLog.h"
 #include "media/DecoderLinks.h"
 #include "media/MediaFactory.h"
 #include "media/PrivateRegistrations.h"
 #include "output/AudioMan.h"
 #include "output/VideoMan.h"
 #include "platform/shell/DialogService.h"
+#include "session/SessionLog.h"
 
 #include <QFileInfo>
 
@@ -43,10 +43,10 @@ void TPrivateFilters::ImportSettings(const QString &set, const QString &settings
         // A folder without the set (the program's own folder, usually) is no failure.
         if (!QFileInfo(set).isDir())
             return;
-        qCWarning(lcGrab).noquote() << message << "- no settings file" << path;
+        qCWarning(lcSession).noquote() << message << "- no settings file" << path;
         break;
     case TPrivateSettings::Import::Refused:
-        qCWarning(lcGrab).noquote() << message << "- settings file" << path << "refused:" << reason;
+        qCWarning(lcSession).noquote() << message << "- settings file" << path << "refused:" << reason;
         break;
     }
     DialogService::Current().Inform(ProgramIdentity::Title(), message);

@@ -1,4 +1,4 @@
-#include "grab/ImageName.h"
+#include "session/ImageName.h"
 #include "support/QStringPrinter.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "grab/Deinterlacer.h"
+#include "session/Deinterlacer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "grab/SnapshotWriter.h"
+#include "session/SnapshotWriter.h"
 #include "support/TestFiles.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "grab/GrabSource.h"
+#include "session/GrabSource.h"
 
 class TNavMan;
 class TVideoMan;

@@ -1,0 +1,36 @@
+#include "JobRunner.h"
+
+#include "framework/FindAction.h"
+#include "framework/KSAppliMan.h"
+#include "framework/NopeAction.h"
+#include "platform/core/TerminationSignals.h"
+#include "session/ChainedHandlers.h"
+#include "session/ProgramCore.h"
+
+#include <algorithm>
+
+int TJobRunner::Run()
+{
+    // The handlers come first: a signal while the core is built waits in their pipe.
+    TProgramCore *running = nullptr;
+    const TerminationSignals termination([&running] {
+        if (!running)
+            return;
+        running->Switch().Stop();
+        running->StopAll();
+    });
+    TProgramCore core(programFolder_);
+    running = &core;
+    // The quit command ends the job there, as it would close the window.
+    ChainHandler(FindAction<TNopeAction>(*core.am, "naQuit")->InternalApply,
+                 [&core] { core.Switch().Stop(); });
+    const bool started = core.LoadAtStart(startScript_);
+    if (termination.LastSignal() == 0)
+        core.Switch().Run(core.Switch().CommandLine);
+    core.StopAll();
+    core.SaveAtClosing();
+    running = nullptr;
+    if (termination.LastSignal() != 0)
+        return 128 + termination.LastSignal();
+    return std::max(core.Switch().ExitStatus(), started ? 0 : 1);
+}

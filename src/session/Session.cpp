@@ -1,0 +1,455 @@
+#include "Session.h"
+
+#include "session/AbortFlag.h"
+#include "session/GrabSource.h"
+#include "session/ImageName.h"
+#include "session/SceneFile.h"
+#include "session/SceneNavigation.h"
+#include "session/SessionLog.h"
+#include "session/SideFiles.h"
+#include "session/SnapshotScaler.h"
+#include "session/SnapshotWriter.h"
+
+#include "framework/BooleanAction.h"
+#include "framework/CheckAction.h"
+#include "framework/FindAction.h"
+#include "framework/IntegerAction.h"
+#include "framework/NopeAction.h"
+#include "framework/WidestringAction.h"
+#include "media/AudioSource.h"
+#include "media/FileDevice.h"
+#include "media/MediaFactory.h"
+#include "media/NavMan.h"
+#include "media/PositionText.h"
+#include "media/VideoSource.h"
+#include "output/AudioMan.h"
+#include "output/VideoMan.h"
+#include "platform/core/Logging.h"
+#include "platform/shell/DialogService.h"
+
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QTimer>
+
+#include <climits>
+
+namespace
+{
+
+// Sound alone has no pictures: its positions count hundredths of a second, shown ten times a second.
+constexpr int64_t SoundAloneStep = 100'000;
+constexpr int SoundPositionIntervalMs = 100;
+
+enum OverwriteAnswer { Yes, No, Cancel, YesToAll };
+
+} // namespace
+
+// The settings and commands the session serves, found in the settings list.
+struct TSession::Settings {
+    explicit Settings(const TCustomKSActionList &list)
+        : waDossierSave(FindAction<TWidestringAction>(list, "waDossierSave")),
+          waDefaultRacine(FindAction<TWidestringAction>(list, "waDefaultRacine")),
+          iaNomFichierImage(FindAction<TIntegerAction>(list, "iaNomFichierImage")),
+          iaRacineLength(FindAction<TIntegerAction>(list, "iaRacineLength")),
+          iaImageAjouter(FindAction<TIntegerAction>(list, "iaImageAjouter")),
+          iaDigits(FindAction<TIntegerAction>(list, "iaDigits")),
+          iaNextNum(FindAction<TIntegerAction>(list, "iaNextNum")),
+          iaImageExtension(FindAction<TIntegerAction>(list, "iaImageExtension")),
+          iaJpegCompressionQuality(FindAction<TIntegerAction>(list, "iaJpegCompressionQuality")),
+          iaForcerAspectRatio(FindAction<TIntegerAction>(list, "iaForcerAspectRatio")),
+          baLimiterLongueur(FindAction<TBooleanAction>(list, "baLimiterLongueur")),
+          baConfirmerImage(FindAction<TBooleanAction>(list, "baConfirmerImage")),
+          baRAZWhenOpenFile(FindAction<TBooleanAction>(list, "baRAZWhenOpenFile")),
+          baImageDeinterlacer(FindAction<TBooleanAction>(list, "baImageDeinterlacer"))
+    {
+    }
+    TWidestringAction *waDossierSave, *waDefaultRacine;
+    TIntegerAction *iaNomFichierImage, *iaRacineLength, *iaImageAjouter, *iaDigits, *iaNextNum,
+        *iaImageExtension, *iaJpegCompressionQuality, *iaForcerAspectRatio;
+    TBooleanAction *baLimiterLongueur, *baConfirmerImage, *baRAZWhenOpenFile, *baImageDeinterlacer;
+};
+
+TSession::TSession(Managers managers, TCustomKSActionList &settings, QObject *owner)
+    : QObject(owner), m_(managers), s_(std::make_unique<Settings>(settings)),
+      sceneNavigation_(std::make_unique<TSceneNavigation>(scenes_, managers.navigation)),
+      soundPositionTimer_(new QTimer(this))
+{
+    soundPositionTimer_->setInterval(SoundPositionIntervalMs);
+    connect(soundPositionTimer_, &QTimer::timeout, this, [this] {
+        m_.navigation.ShowFrameTime(
+            PositionText(m_.navigation.CurrentPosition(), m_.navigation.FrameDuration));
+    });
+    s_->waDossierSave->InternalDefault = [](QString &folder) {
+        folder = ImageName::DefaultPicturesFolder();
+        return true;
+    };
+    auto rebuild = [this] { RebuildNextImageName(); };
+    for (TWidestringAction *text : {s_->waDossierSave, s_->waDefaultRacine})
+        text->InternalApply = [rebuild](const QString &) { rebuild(); };
+    for (TIntegerAction *number :
+         {s_->iaNomFichierImage, s_->iaRacineLength, s_->iaImageAjouter, s_->iaImageExtension})
+        number->InternalApply = [rebuild](int) { rebuild(); };
+    s_->baLimiterLongueur->InternalApply = [rebuild](bool) { rebuild(); };
+    for (TIntegerAction *number : {s_->iaDigits, s_->iaNextNum})
+        number->InternalApply = [this](int) {
+            emit NumberTextChanged(NumberText());
+            RebuildNextImageName();
+        };
+    s_->iaForcerAspectRatio->InternalApply = [this](int mode) {
+        if (source_)
+            source_->SetForcedAspect(mode);
+    };
+}
+
+TSession::~TSession() = default;
+
+// --- The video -----------------------------------------------------------------------------------
+
+SessionResult TSession::Open(const QString &path)
+{
+    emit Opening(path);
+    try {
+        // The video on show leaves with its scenes, even when the new one has no scene file.
+        scenes_.Clear();
+        TSceneFile::Read(SideFiles::ScenePath(path), scenes_);
+        return ConnectStreams(path);
+    } catch (const std::exception &error) {
+        m_.navigation.Quiet = false;
+        return Fail(path, QString::fromLocal8Bit(error.what()));
+    }
+}
+
+// The video on show stays: nothing was opened in its place.
+SessionResult TSession::Refuse(const QString &path, const QString &reason)
+{
+    const QString text = QStringLiteral("Cannot open %1: %2").arg(path, reason);
+    Logging::ReportFailure(lcSession(), text);
+    emit Failed(text);
+    return SessionResult::Failed(reason);
+}
+
+SessionResult TSession::ConnectStreams(const QString &path)
+{
+    TCheckAction *play = FindAction<TCheckAction>(m_.navigation, "caPlay");
+    const bool playing = play->Checked();
+    m_.navigation.Quiet = true;
+    m_.navigation.Stop();
+    QCoreApplication::processEvents();
+    ReleaseMedia();
+    // Only a regular file: opening a pipe or a device could wait for ever, and a pipe cannot be
+    // read twice (probed, then played).
+    const QFileInfo file(path);
+    TFileDevice *device = file.isFile() ? m_.factory.GetDevice(path) : nullptr;
+    const bool hasAudio = device && device->AudioCount() > 0;
+    const bool hasVideo = device && device->VideoCount() > 0;
+    const bool audio = hasAudio && m_.audio.ConnectAudio(device->AudioSource(0));
+    const bool video = hasVideo && m_.video.ConnectVideo(device->VideoSource(0));
+    m_.video.FramesNotifier().InlayWindow = m_.video.Handle();
+    emit StreamsConnected(path);
+    if (!audio && !video) {
+        m_.navigation.Quiet = false;
+        return Fail(path, !file.exists()           ? QStringLiteral("the file does not exist")
+                          : !file.isFile()         ? QStringLiteral("it is not a regular file")
+                          : !hasVideo && !hasAudio ? QStringLiteral("no video or audio stream found")
+                          : hasVideo               ? QStringLiteral("the video stream cannot be decoded")
+                                                   : QStringLiteral("the sound cannot be decoded"));
+    }
+    qCDebug(lcSession).noquote() << "Opened" << path << "- video decoder:"
+                                 << (video ? m_.video.DecoderName() : QStringLiteral("none"))
+                                 << "- sound:" << (audio ? "connected" : "none");
+    SettleOpened(path, video, audio, playing);
+    return SessionResult::Done();
+}
+
+// The navigation at the start of the opened media, paused on its first picture unless it played.
+void TSession::SettleOpened(const QString &path, bool video, bool audio, bool playing)
+{
+    FollowSoundAlone(!video);
+    m_.navigation.RemoveUnconnectedFilters();
+    m_.navigation.SetRange(true, -1, -1);
+    if (video)
+        m_.navigation.WaitRendererSettled();
+    else
+        m_.navigation.WaitGraphSettled();
+    m_.video.FramesNotifier().SetActive(video);
+    m_.navigation.Quiet = false;
+    FindAction<TCheckAction>(m_.navigation, "caPlay")->SetPlainChecked(playing);
+    if (playing)
+        m_.navigation.Play();
+    const TVideoData &data = m_.video.VideoData();
+    const QSize stored(std::abs(data.Width), std::abs(data.Height));
+    emit Opened(path, video, audio);
+    VideoOpened(path, video,
+                SnapshotScaler::OutputSize(stored, {m_.video.DisplayAspectX(), m_.video.DisplayAspectY()}));
+}
+
+SessionResult TSession::Fail(const QString &path, const QString &reason)
+{
+    Logging::ReportFailure(lcSession(), QStringLiteral("Cannot open %1: %2").arg(path, reason));
+    scenes_.Clear();
+    VideoClosed();
+    emit OpenFailed(path, reason);
+    return SessionResult::Failed(reason);
+}
+
+void TSession::Close()
+{
+    emit Closing(videoPath_);
+    scenes_.Clear();
+    FindAction<TCheckAction>(m_.navigation, "caPlay")->SetPlainChecked(false);
+    m_.navigation.Stop();
+    m_.audio.DisconnectAudio();
+    m_.audio.ResetAudioDecoderSearch();
+    m_.video.DisconnectVideo(true);
+    m_.video.ResetDecoderSearch();
+    m_.video.SetGraph(nullptr);
+    m_.navigation.GraphBuilder->Clear();
+    FollowSoundAlone(false);
+    VideoClosed();
+    emit Closed();
+}
+
+void TSession::ReleaseMedia()
+{
+    m_.audio.DisconnectAudio();
+    m_.audio.ResetAudioDecoderSearch();
+    m_.video.DisconnectVideo(false);
+    m_.video.ResetDecoderSearch();
+}
+
+// Without pictures the navigation takes the graph's own position.
+void TSession::FollowSoundAlone(bool on)
+{
+    if (!on) {
+        soundPositionTimer_->stop();
+        return;
+    }
+    m_.navigation.FramesNotifier = nullptr;
+    m_.navigation.ReReadLength();
+    m_.navigation.SetFrameDuration(SoundAloneStep);
+    soundPositionTimer_->start();
+}
+
+void TSession::NextScene()
+{
+    sceneNavigation_->Next();
+}
+
+void TSession::PreviousScene()
+{
+    sceneNavigation_->Previous();
+}
+
+// --- Naming ----------------------------------------------------------------------------------------
+
+void TSession::SetGrabSource(TGrabSource *source)
+{
+    source_ = source;
+    if (source_)
+        source_->SetForcedAspect(s_->iaForcerAspectRatio->Value());
+}
+
+void TSession::VideoOpened(const QString &path, bool hasVideoStream, const QSize &pictureSize)
+{
+    videoPath_ = path;
+    videoStream_ = hasVideoStream;
+    RebuildNextImageName();
+    // A frame of the previous video must not be saved under this one's name.
+    capturedFrame_ = QImage();
+    snapshot_ = QImage(pictureSize, QImage::Format_RGB888);
+    snapshot_.fill(Qt::black);
+    snapshotSaved_ = false;
+    if (s_->baRAZWhenOpenFile->Value())
+        s_->iaNextNum->SetValue(1);
+    emit VideoChanged(path, hasVideoStream, pictureSize);
+}
+
+void TSession::VideoClosed()
+{
+    videoPath_.clear();
+    videoStream_ = false;
+    capturedFrame_ = QImage();
+    emit VideoChanged(QString(), false, QSize());
+}
+
+QString TSession::NumberText() const
+{
+    return ImageName::NumberText(s_->iaNextNum->Value(), s_->iaDigits->Value());
+}
+
+void TSession::RebuildNextImageName()
+{
+    RebuildNextImageNameAt(source_ ? source_->CurrentTime() : 0);
+}
+
+void TSession::RebuildNextImageNameAt(int64_t time)
+{
+    imageRoot_ = ImageName::Root(s_->iaNomFichierImage->Value(), s_->waDefaultRacine->Value(), videoPath_,
+                                 s_->baLimiterLongueur->Value(), s_->iaRacineLength->Value());
+    const int ajouter = s_->iaImageAjouter->Value();
+    // Any other value keeps the last path whole, extension included.
+    if (ajouter == 0 || ajouter == 1)
+        nextImagePath_ = ImageName::Compose(
+            s_->waDossierSave->Value(), imageRoot_,
+            ajouter == 1 ? NumberText()
+                         : ImageName::TimeStampText(time, source_ ? source_->FrameDuration() : 0),
+            ImageName::IsJpeg(s_->iaImageExtension->Value()));
+    emit NextImageNameChanged(nextImagePath_);
+}
+
+// --- Grabbing ----------------------------------------------------------------------------------------
+
+SessionResult TSession::Capture()
+{
+    if (source_)
+        source_->WaitForFreshFrame();
+    // A capture that gets no picture must not leave an older one to be saved under a new name.
+    capturedFrame_ = QImage();
+    if (!videoStream_ || !source_) {
+        RebuildNextImageName();
+        return SessionResult::Failed(NoVideoText());
+    }
+    QImage frame;
+    RebuildNextImageNameAt(GrabPictureAndTime(frame));
+    if (frame.isNull())
+        return SessionResult::Failed(NoPictureText());
+    TakeFrame(frame, source_->DisplayAspect(), source_->PositionText());
+    return SessionResult::Done();
+}
+
+// While playing, the next picture may come between copying the picture and reading its time: the
+// copy is taken again until both belong to one picture.
+int64_t TSession::GrabPictureAndTime(QImage &frame)
+{
+    int64_t time = source_->CurrentTime();
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        source_->GrabCurrentImage(frame);
+        const int64_t after = source_->CurrentTime();
+        if (after == time)
+            break;
+        time = after;
+    }
+    return time;
+}
+
+void TSession::TakeFrame(const QImage &native, const QSize &displayAspect, const QString &positionText)
+{
+    capturedFrame_ = s_->baImageDeinterlacer->Value() ? deinterlacer_.Deinterlace(native) : native;
+    snapshot_ = SnapshotScaler::Stretch(capturedFrame_, displayAspect);
+    snapshotSaved_ = false;
+    emit Captured(snapshot_, positionText, QFileInfo(nextImagePath_).fileName());
+}
+
+SessionResult TSession::Grab()
+{
+    emit Grabbing();
+    SessionResult result = CaptureOrReport(QStringLiteral("grab"));
+    if (result)
+        result = SaveSnapshot();
+    emit Grabbed(bool(result));
+    return result;
+}
+
+SessionResult TSession::Copy()
+{
+    const SessionResult result = CaptureOrReport(QStringLiteral("copy"));
+    if (result)
+        QGuiApplication::clipboard()->setImage(capturedFrame_);
+    return result;
+}
+
+// A capture that fails is told: on standard error always, in a message when a video is open.
+SessionResult TSession::CaptureOrReport(const QString &operation)
+{
+    const SessionResult captured = Capture();
+    if (captured)
+        return captured;
+    const QString reason =
+        videoPath_.isEmpty() ? captured.reason : QStringLiteral("%1 (%2)").arg(captured.reason, videoPath_);
+    Logging::ReportFailure(lcSession(), QStringLiteral("Cannot %1: %2").arg(operation, reason));
+    if (videoStream_)
+        emit Failed(captured.reason);
+    return captured;
+}
+
+// Without a captured picture there is nothing to save: the blank thumbnail of a video just opened,
+// or a grab that found no picture on show.
+SessionResult TSession::SaveSnapshot()
+{
+    if (capturedFrame_.isNull()) {
+        const QString reason = videoStream_ ? NoPictureText() : NoVideoText();
+        Logging::ReportFailure(lcSession(), QStringLiteral("Cannot save: ") + reason);
+        if (videoStream_)
+            emit Failed(reason);
+        return SessionResult::Failed(reason);
+    }
+    if (QFileInfo::exists(nextImagePath_) && s_->baConfirmerImage->Value() && !ConfirmOverwrite())
+        return SessionResult::Done();
+    return WriteSnapshot();
+}
+
+QString TSession::NoPictureText()
+{
+    return QStringLiteral("There is no picture to grab: no frame of this video could be shown. "
+                          "No image was saved.");
+}
+
+QString TSession::NoVideoText()
+{
+    return QStringLiteral("There is no picture to grab: no video is open. No image was saved.");
+}
+
+SessionResult TSession::WriteSnapshot()
+{
+    const auto format = ImageName::IsJpeg(s_->iaImageExtension->Value()) ? SnapshotWriter::Format::Jpeg
+                                                                         : SnapshotWriter::Format::Bmp;
+    const SnapshotWriter::Result result =
+        SnapshotWriter::Write(snapshot_, nextImagePath_, format, s_->iaJpegCompressionQuality->Value());
+    if (!result.ok) {
+        Logging::ReportFailure(lcSession(),
+                               QStringLiteral("Cannot save %1 - %2").arg(nextImagePath_, result.error));
+        emit Failed(result.error);
+        return SessionResult::Failed(result.error);
+    }
+    qCDebug(lcSession).noquote() << "Saved" << nextImagePath_;
+    snapshotSaved_ = true;
+    emit SnapshotWritten(nextImagePath_);
+    AdvanceNumber();
+    return SessionResult::Done();
+}
+
+bool TSession::ConfirmOverwrite()
+{
+    DialogService::Question question;
+    question.title = QStringLiteral("Warning");
+    question.text = QStringLiteral("The file %1 already exists. Do you want to replace it?\n\n"
+                                   "Click on \"Yes to All\" to stop being prompted.")
+                        .arg(nextImagePath_);
+    question.choices = {{Yes, QStringLiteral("Yes")},
+                        {No, QStringLiteral("No")},
+                        {Cancel, QStringLiteral("Cancel")},
+                        {YesToAll, QStringLiteral("Yes to All")}};
+    question.defaultChoice = No; // closing the question keeps the file
+    question.headlessAnswer = No;
+    switch (DialogService::Current().Ask(question)) {
+    case Yes:
+        return true;
+    case YesToAll:
+        s_->baConfirmerImage->SetValue(false);
+        return true;
+    case Cancel:
+        AbortFlag = true;
+        return false;
+    default:
+        return false;
+    }
+}
+
+void TSession::AdvanceNumber()
+{
+    // The largest number stays: the next save then asks before replacing its file.
+    const int next = s_->iaNextNum->Value();
+    s_->iaNextNum->SetValue(next < INT_MAX ? next + 1 : next);
+}

@@ -1,0 +1,306 @@
+// The operations on one video without a window: the program's core on a fresh program folder
+// with portable preferences, real clips, real files on disk.
+#include "session/Session.h"
+#include "session/ProgramCore.h"
+
+#include "files/FichierMan.h"
+#include "framework/FindAction.h"
+#include "framework/IniPreferencesMan.h"
+#include "framework/IntegerAction.h"
+#include "framework/NopeAction.h"
+#include "framework/WidestringAction.h"
+#include "platform/core/Logging.h"
+#include "platform/registry/RegistryStore.h"
+#include "support/AnsweringDialogs.h"
+#include "support/FfmpegFrames.h"
+#include "support/MediaFacts.h"
+#include "support/QStringPrinter.h"
+#include "support/ReadOnlyFolder.h"
+#include "support/TestMedia.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using L = ActionCatalogue::List;
+
+namespace
+{
+
+class SessionTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        auto answering = std::make_unique<AnsweringDialogs>();
+        dialogs = answering.get();
+        previous = DialogService::Install(std::move(answering));
+        StartCase();
+    }
+    void TearDown() override
+    {
+        core.reset();
+        DialogService::Install(std::move(previous));
+    }
+
+    // The core on the program folder of the case, its preferences loaded, pictures saved in
+    // Pictures().
+    void Start()
+    {
+        core.reset();
+        registry = std::make_unique<RegistryStore>(folder + "config/registry.reg");
+        core = std::make_unique<TProgramCore>(folder, registry.get());
+        core->gp.LoadAtStart();
+        Text("waDossierSave").SetValue(Pictures());
+    }
+    // A fresh program folder with empty portable preferences, for the next case of a table.
+    void StartCase()
+    {
+        core.reset();
+        folder = dir.filePath(QString("case%1").arg(++cases)) + "/";
+        ASSERT_TRUE(QDir().mkpath(Pictures()));
+        QFile ini(folder + "Kestrin.ini");
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.close();
+        Start();
+    }
+    void Open(const QString &path) { ASSERT_TRUE(Session().Open(path)); }
+
+    TSession &Session() { return core->Session(); }
+    QString Pictures() const { return folder + "pictures/"; }
+    QStringList Saved() const { return QDir(Pictures()).entryList(QDir::Files, QDir::Name); }
+    template <class A> A &Get(const char *name, L list = L::gpal)
+    {
+        return *FindAction<A>(core->ActionList(list), name);
+    }
+    TWidestringAction &Text(const char *name) { return Get<TWidestringAction>(name); }
+
+    QTemporaryDir dir;
+    int cases = 0;
+    QString folder;
+    std::unique_ptr<RegistryStore> registry;
+    std::unique_ptr<DialogService> previous;
+    AnsweringDialogs *dialogs = nullptr;
+    std::unique_ptr<TProgramCore> core;
+};
+
+} // namespace
+
+// A grab at a typed position saves exactly that frame, scaled to the display aspect: FFmpeg's
+// decode of the same frame, scaled to the same size, is the nearest of its neighbours and nearly
+// equal.
+TEST_F(SessionTest, SavesTheExactFrameAtTheDisplayAspect)
+{
+    const struct {
+        const char *file;
+        const char *position;
+        int frame;
+        QSize saved;
+    } cases[] = {
+        {MediaFacts::H264Aac.file, "0:00:03:07", 82, {640, 360}},
+        {MediaFacts::Mpeg2Ps.file, "0:00:01:13", 38, {720, 405}},
+        {MediaFacts::H264VorbisMkv.file, "0:00:02:15", 75, {320, 240}},
+        {MediaFacts::DvPalType2.file, "0:00:01:05", 30, {720, 405}},
+        {MediaFacts::Wmv2Wmv.file,
+         "0:00:02:01",
+         51,
+         {MediaFacts::Wmv2Wmv.video->width, MediaFacts::Wmv2Wmv.video->height}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        StartCase();
+        const QString path = TestMedia::Path(c.file);
+        Open(path);
+        Get<TWidestringAction>("waStrPosition", L::NavMan).SetValue(c.position);
+        Get<TNopeAction>("naGrab").Apply();
+        const QStringList saved = Saved();
+        ASSERT_EQ(saved.size(), 1);
+        EXPECT_EQ(saved[0], QString("Kestrin_%1.bmp").arg(QString(c.position).replace(':', '.')));
+        const QImage image(Pictures() + saved[0]);
+        ASSERT_EQ(image.size(), c.saved);
+        const auto reference = FfmpegFrames(path, c.frame - 1, 3, c.saved);
+        ASSERT_EQ(reference.size(), 3u);
+        const double here = MeanDifference(image, reference[1]);
+        EXPECT_LT(here, 6.0);
+        EXPECT_LT(here, MeanDifference(image, reference[0]));
+        EXPECT_LT(here, MeanDifference(image, reference[2]));
+    }
+}
+
+// A PAL 16:9 DV frame is saved 720 x 405, the clipboard gets it unscaled, and forced native
+// keeps the stored size.
+TEST_F(SessionTest, CopyIsUnscaledAndNativeKeepsTheStoredSize)
+{
+    Open(TestMedia::Path(MediaFacts::DvPalType1.file));
+    EXPECT_EQ(Session().Snapshot().size(), QSize(720, 405)) << "blank, at the size the picture is shown";
+    Get<TNopeAction>("naCopy").Apply();
+    EXPECT_EQ(QGuiApplication::clipboard()->image().size(), QSize(720, 576));
+    EXPECT_EQ(Session().Snapshot().size(), QSize(720, 405));
+    Get<TNopeAction>("naForcerNative").Apply();
+    Get<TNopeAction>("naGrab").Apply();
+    ASSERT_EQ(Saved().size(), 1);
+    EXPECT_EQ(QImage(Pictures() + Saved()[0]).size(), QSize(720, 576));
+}
+
+// Closing forgets the video: grabs are disabled until the next one.
+TEST_F(SessionTest, ClosingDisablesGrabs)
+{
+    Open(TestMedia::Path(MediaFacts::H264Aac.file));
+    EXPECT_TRUE(Get<TNopeAction>("naGrab").isEnabled());
+    Session().Close();
+    EXPECT_FALSE(Get<TNopeAction>("naGrab").isEnabled());
+    EXPECT_TRUE(core->ficman->OpenName(TestMedia::Path(MediaFacts::Mpeg2Ps.file)));
+    EXPECT_TRUE(Get<TNopeAction>("naGrab").isEnabled());
+}
+
+// The window only opens videos and makes no file of its own: a stored video that is missing at
+// start keeps its name, and opens again at the next start once it is back.
+TEST_F(SessionTest, AMissingLastVideoIsRememberedUntilItIsBack)
+{
+    const QString video = folder + "clip.mp4";
+    ASSERT_TRUE(QFile::copy(TestMedia::Path(MediaFacts::H264Aac.file), video));
+    Start();
+    Get<TWidestringAction>("waOpenFile", L::ficman).SetValue(video);
+    ASSERT_EQ(Session().VideoPath(), video);
+    ASSERT_TRUE(core->gp.SaveAtClosing());
+
+    ASSERT_TRUE(QFile::rename(video, video + ".away"));
+    Start();
+    EXPECT_TRUE(Session().VideoPath().isEmpty());
+    EXPECT_EQ(core->ficman->CurrentName(), video);
+    ASSERT_TRUE(core->gp.SaveAtClosing());
+
+    ASSERT_TRUE(QFile::rename(video + ".away", video));
+    Start();
+    EXPECT_EQ(Session().VideoPath(), video);
+    for (const char *command : {"naNewFile", "naSaveFile", "waSaveFileAs"}) {
+        const QAction *action = core->ActionList(L::ficman).FindByInternalId(command);
+        ASSERT_NE(action, nullptr) << command;
+        EXPECT_FALSE(action->isVisible()) << command;
+        EXPECT_FALSE(action->isEnabled()) << command;
+    }
+}
+
+// The decoder chosen for a stream type is kept in the preferences section "VideoDecoders" below
+// the window's own.
+TEST_F(SessionTest, DecoderChoicesAreStored)
+{
+    Open(TestMedia::Path(MediaFacts::Mpeg2Ps.file));
+    ASSERT_TRUE(core->gp.SaveAtClosing());
+    core.reset();
+    TIniPreferencesMan ini(folder + "Kestrin.ini");
+    ASSERT_TRUE(ini.OpenKey("ShowForm", false));
+    ASSERT_TRUE(ini.OpenKey("VideoDecoders", false));
+    QStringList links;
+    ASSERT_TRUE(ini.GetKeyNames(links));
+    ASSERT_FALSE(links.isEmpty());
+    bool mpeg2 = false;
+    for (const QString &link : links) {
+        ASSERT_TRUE(ini.OpenKey(link, false));
+        QString subtype, name;
+        ini.ReadString("subtype", subtype);
+        ini.ReadString("name", name);
+        mpeg2 = mpeg2 || (subtype == "{E06D8026-DB46-11CF-B4D1-00805F6CBBEA}" && name.contains("mpeg"));
+        ini.CloseKey();
+    }
+    EXPECT_TRUE(mpeg2) << links.join(' ').toStdString();
+}
+
+// Every way an open fails says why, once: the reason in the result and in OpenFailed (what the
+// window shows), one counted failure (what a job's exit status tells). The video on show is let
+// go and the grab commands are off. A name the file manager turns down before opening anything
+// is told in Failed, and the video on show stays.
+TEST_F(SessionTest, AFailedOpenSaysWhyOnce)
+{
+    const QString text = folder + "notes.txt";
+    const QString fake = folder + "fake.mp4";
+    for (const QString &path : {text, fake}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a video\n");
+    }
+    const QString clip = TestMedia::Path(MediaFacts::H264Aac.file);
+    const struct {
+        QString path;
+        QString reason;
+    } opened[] = {
+        {folder + "does_not_exist.mp4", "the file does not exist"},
+        {Pictures(), "it is not a regular file"},
+        {fake, "no video or audio stream found"},
+    };
+    for (const auto &c : opened) {
+        SCOPED_TRACE(c.path.toStdString());
+        Open(clip);
+        QSignalSpy failed(&Session(), &TSession::OpenFailed);
+        const int failuresBefore = Logging::FailureCount();
+        const SessionResult result = Session().Open(c.path);
+        EXPECT_FALSE(result);
+        EXPECT_EQ(result.reason, c.reason);
+        EXPECT_EQ(Logging::FailureCount(), failuresBefore + 1);
+        ASSERT_EQ(failed.size(), 1);
+        EXPECT_EQ(failed.first().at(0).toString(), c.path);
+        EXPECT_EQ(failed.first().at(1).toString(), c.reason);
+        EXPECT_TRUE(Session().VideoPath().isEmpty());
+        EXPECT_FALSE(Get<TNopeAction>("naGrab").isEnabled());
+    }
+    const struct {
+        QString path;
+        QString reason;
+    } refused[] = {
+        {folder + "does_not_exist.mp4", "the file does not exist"},
+        {Pictures(), "it is a folder, not a file"},
+        {text, ".txt files are not a type this program opens"},
+    };
+    Open(clip);
+    for (const auto &c : refused) {
+        SCOPED_TRACE(c.path.toStdString());
+        QSignalSpy told(&Session(), &TSession::Failed);
+        const int failuresBefore = Logging::FailureCount();
+        EXPECT_FALSE(core->ficman->OpenName(c.path));
+        EXPECT_EQ(Logging::FailureCount(), failuresBefore + 1);
+        ASSERT_EQ(told.size(), 1);
+        EXPECT_EQ(told.first().at(0).toString(), "Cannot open " + c.path + ": " + c.reason);
+        EXPECT_EQ(Session().VideoPath(), clip);
+    }
+}
+
+// A grab that cannot save says why and changes nothing: with no video, with no picture, and
+// when the folder refuses the file; the reason is in the result and counted once.
+TEST_F(SessionTest, AFailedGrabOrSaveSaysWhyOnceAndKeepsTheNumber)
+{
+    auto &number = Get<TIntegerAction>("iaNextNum");
+    Get<TNopeAction>("naAjouterNumero").Apply();
+    int failuresBefore = Logging::FailureCount();
+    SessionResult grabbed = Session().Grab();
+    EXPECT_FALSE(grabbed);
+    EXPECT_EQ(grabbed.reason, TSession::NoVideoText());
+    EXPECT_EQ(Logging::FailureCount(), failuresBefore + 1);
+
+    Open(TestMedia::Path(MediaFacts::H264Aac.file));
+    QSignalSpy told(&Session(), &TSession::Failed);
+    ReadOnlyFolder::OpenToOthers(dir.path());
+    {
+        const ReadOnlyFolder readOnly(Pictures());
+        failuresBefore = Logging::FailureCount();
+        grabbed = Session().Grab();
+    }
+    EXPECT_FALSE(grabbed);
+    EXPECT_TRUE(grabbed.reason.contains(Pictures() + "Kestrin_001.bmp")) << grabbed.reason.toStdString();
+    EXPECT_EQ(Logging::FailureCount(), failuresBefore + 1);
+    EXPECT_EQ(told.size(), 1) << "the window's user is told too";
+    EXPECT_EQ(number.Value(), 1);
+    EXPECT_TRUE(Saved().isEmpty());
+
+    EXPECT_TRUE(Session().Grab());
+    EXPECT_EQ(Saved(), QStringList{"Kestrin_001.bmp"});
+    EXPECT_EQ(number.Value(), 2);
+}
