@@ -17,6 +17,7 @@
 #include "grab/MainActionTexts.h"
 #include "grab/MainMenus.h"
 #include "grab/NavigationStrip.h"
+#include "grab/PositionControls.h"
 #include "grab/PrivateFilters.h"
 #include "grab/SceneFile.h"
 #include "grab/SceneNavigation.h"
@@ -992,8 +993,7 @@ void TShowForm::CreateManagers()
     vidman->SetWindow(videoPanel);
     vidman->SetGrapheMan(NavMan);
     MediaFactory.SetGrapheMan(NavMan);
-    NavMan->SetPositionEdit(PositionEdit);
-    NavMan->SetSlider(PositionSlider);
+    new TPositionControls(*PositionEdit, *PositionSlider, *NavMan, this);
     NavMan->PositionTyping = true;
     NavMan->OnDuration = [this](const QString &text) { DureeLab->setText(text); };
     // A time-stamped name names the picture on screen.
