@@ -9,6 +9,7 @@
 #include "grab/KeypadShortcuts.h"
 #include "grab/MainMenus.h"
 #include "grab/NavigationStrip.h"
+#include "grab/PositionControls.h"
 #include "grab/ScriptForm.h"
 #include "grab/SideFileIndicators.h"
 #include "grab/TextGauge.h"
@@ -573,8 +574,7 @@ void TShowForm::CreateScriptWindow()
 void TShowForm::CreateManagers()
 {
     vidman->SetWindow(videoPanel);
-    NavMan->SetPositionEdit(PositionEdit);
-    NavMan->SetSlider(PositionSlider);
+    new TPositionControls(*PositionEdit, *PositionSlider, *NavMan, this);
     NavMan->PositionTyping = true;
     NavMan->OnDuration = [this](const QString &text) { DureeLab->setText(text); };
     vidman->OnNotifyVideoFormat = [this](const QString &text) {

@@ -18,12 +18,6 @@
 #include "platform/graph/RendererFilter.h"
 #include "platform/graph/VideoDecoderFilter.h"
 
-#include <QApplication>
-#include <QKeyEvent>
-#include <QLineEdit>
-#include <QSlider>
-#include <QWidget>
-
 #include <limits>
 
 TNavMan::TNavMan(QObject *owner) : TDVMan(owner), filler_(new TPictureFiller(this)) {}
@@ -39,20 +33,13 @@ void TNavMan::ShowSeeking(bool seeking)
 {
     if (Quiet)
         return;
-    if (positionEdit_) {
-        QFont font = positionEdit_->font();
-        font.setItalic(seeking);
-        positionEdit_->setFont(font);
-        QPalette palette = positionEdit_->palette();
-        palette.setColor(QPalette::Text, seeking ? QColor(0xC0, 0xC0, 0xC0) : QColor(Qt::black));
-        positionEdit_->setPalette(palette);
-    }
+    emit SeekingChanged(seeking);
     const TDisplayEvent &event = seeking ? OnDisplaySeek : OnDisplayNormal;
     if (event)
         event();
 }
 
-// Runs `seek` unless another one is under way, with the position field showing it.
+// Runs `seek` unless another one is under way, with the displays showing it.
 void TNavMan::RunSeek(const std::function<void()> &seek)
 {
     if (seeking_)
@@ -343,16 +330,14 @@ int64_t TNavMan::CurrentPosition()
     if (text == LastPositionText)
         return position;
     LastPositionText = text;
-    if (EditFollows && positionEdit_)
-        positionEdit_->setText(text);
-    if (positionEdit_ || slider_ || OnDisplayTime || OnKPosition) {
-        if (SliderFollows && slider_)
-            slider_->setValue(int(position / SliderUnit));
-        if (OnKPosition && EndLimit > StartLimit)
-            OnKPosition(int((position - StartLimit) * SliderUnit / (EndLimit - StartLimit)));
-        if (onTime)
-            onTime(position);
-    }
+    if (EditFollows)
+        emit PositionTextChanged(text);
+    if (SliderFollows)
+        emit SliderValueChanged(int(position / SliderUnit));
+    if (OnKPosition && EndLimit > StartLimit)
+        OnKPosition(int((position - StartLimit) * SliderUnit / (EndLimit - StartLimit)));
+    if (onTime)
+        onTime(position);
     return position;
 }
 
@@ -475,14 +460,18 @@ void TNavMan::SetFrameDuration(int64_t value)
 
 // The slider spans the limits: its minimum is the start, even when the length was not known
 // yet when it was set.
-void TNavMan::UpdateSliderRange()
+std::pair<int, int> TNavMan::SliderRange() const
 {
-    if (!slider_)
-        return;
     const auto steps = [](int64_t position) {
         return int(std::clamp<int64_t>(position / SliderUnit, 0, std::numeric_limits<int>::max()));
     };
-    slider_->setRange(steps(StartLimit), std::max(steps(StartLimit), steps(EndLimit)));
+    return {steps(StartLimit), std::max(steps(StartLimit), steps(EndLimit))};
+}
+
+void TNavMan::UpdateSliderRange()
+{
+    const auto [minimum, maximum] = SliderRange();
+    emit SliderRangeChanged(minimum, maximum);
 }
 
 void TNavMan::SetReferenceSource(TavSource *source)
@@ -556,63 +545,36 @@ LRESULT TNavMan::WndProc(uint32_t msg, WPARAM wParam, LPARAM lParam)
 
 // --- Position field and slider ---------------------------------------------------------------
 
-void TNavMan::SetPositionEdit(QLineEdit *edit)
+void TNavMan::PositionEditing(bool editing)
 {
-    if (positionEdit_)
-        positionEdit_->removeEventFilter(this);
-    positionEdit_ = edit;
-    EditFollows = edit != nullptr;
-    if (edit)
-        edit->installEventFilter(this);
+    EditFollows = !editing;
 }
 
-bool TNavMan::eventFilter(QObject *watched, QEvent *event)
+bool TNavMan::PositionEntered(const QString &text)
 {
-    if (watched != positionEdit_)
-        return TDVMan::eventFilter(watched, event);
-    if (event->type() == QEvent::FocusIn)
-        EditFollows = false;
-    else if (event->type() == QEvent::FocusOut)
-        EditFollows = true;
-    else if (event->type() == QEvent::KeyPress && PositionTyping) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            GoToText(positionEdit_->text());
-            // The focus moves on to the next control, as a dialog's Enter would.
-            QMetaObject::invokeMethod(
-                positionEdit_,
-                [edit = positionEdit_] {
-                    if (edit && edit->nextInFocusChain())
-                        edit->nextInFocusChain()->setFocus(Qt::TabFocusReason);
-                },
-                Qt::QueuedConnection);
-            return true;
-        }
-    }
-    return false;
+    if (!PositionTyping)
+        return false;
+    GoToText(text);
+    return true;
 }
 
-void TNavMan::SetSlider(QSlider *slider)
+void TNavMan::SliderPressed()
 {
-    if (slider_)
-        slider_->disconnect(this);
-    slider_ = slider;
-    if (!slider)
-        return;
-    UpdateSliderRange();
+    SliderFollows = false;
+}
+
+// The picture goes where the slider is let go, to the exact frame when positioning is precise:
+// an ordinary seek would show the key frame before it, which on a long group of pictures can be
+// the very first frame.
+void TNavMan::SliderReleased(int value)
+{
     SliderFollows = true;
-    // The picture goes where the slider is let go, to the exact frame when positioning is
-    // precise: an ordinary seek would show the key frame before it, which on a long group of
-    // pictures can be the very first frame.
-    connect(slider, &QSlider::sliderPressed, this, [this] { SliderFollows = false; });
-    connect(slider, &QSlider::sliderReleased, this, [this] {
-        SliderFollows = true;
-        GoTo(int64_t(slider_->value()) * SliderUnit);
-    });
-    connect(slider, &QSlider::actionTriggered, this, [this](int action) {
-        if (action != QAbstractSlider::SliderMove && !slider_->isSliderDown())
-            GoTo(int64_t(slider_->sliderPosition()) * SliderUnit);
-    });
+    GoTo(int64_t(value) * SliderUnit);
+}
+
+void TNavMan::SliderStepped(int value)
+{
+    GoTo(int64_t(value) * SliderUnit);
 }
 
 // --- Actions ---------------------------------------------------------------------------------

@@ -3,10 +3,10 @@
 #include "media/DVMan.h"
 #include "platform/graph/PictureCache.h"
 
-#include <QLineEdit>
-#include <QPointer>
-#include <QSlider>
 #include <QString>
+
+#include <utility>
+
 class TCheckAction;
 class TFramesNotifier;
 class TPictureFiller;
@@ -31,6 +31,10 @@ class VideoDecoderFilter;
 // where it was. Playing from a still first brings the stream back to it. While the user looks at
 // a picture the seek landed on, the picture filler keeps the pictures before it in the background.
 // Anything that moves the stream settles the filler first.
+//
+// The manager holds no widget: a position field and a slider follow it through its signals and
+// hand the user's typing and dragging back through the methods below (in the main window,
+// TPositionControls does both). Every signal is emitted on the UI thread.
 class TNavMan : public TDVMan
 {
     Q_OBJECT
@@ -70,9 +74,12 @@ class TNavMan : public TDVMan
     TFramesNotifier *FramesNotifier = nullptr;
     QString LastPositionText;
     bool Quiet = false;
+    // Enter in the position field goes to the typed position (PositionEntered).
     bool PositionTyping = false;
-    bool EditFollows = false;
-    bool SliderFollows = false;
+    // The position field shows the picture on screen, except while the user is in it.
+    bool EditFollows = true;
+    // The slider shows the picture on screen, except while the user holds it.
+    bool SliderFollows = true;
 
     TAbsolutePositionEvent onAbsolutePosition;
     TKPositionEvent OnKPosition;
@@ -83,10 +90,6 @@ class TNavMan : public TDVMan
     TTimeEvent onTime;
     TVitesseEvent onVitesse;
 
-    QLineEdit *PositionEdit() const { return positionEdit_; }
-    void SetPositionEdit(QLineEdit *edit);
-    QSlider *Slider() const { return slider_; }
-    void SetSlider(QSlider *slider);
     TavSource *ReferenceSource() const { return referenceSource_; }
     void SetReferenceSource(TavSource *source);
 
@@ -124,12 +127,40 @@ class TNavMan : public TDVMan
     // Whether positioning goes to exact frames (the "SeekPrecision" setting).
     bool SeekPrecision() const;
 
+    // The slider's range, in SliderUnits: the start limit to the end limit.
+    std::pair<int, int> SliderRange() const;
+
+    // What the position field and the slider hand back; UI thread.
+    // The user went into the field (`editing`) or left it: meanwhile it does not follow the
+    // picture, so what is typed stays.
+    void PositionEditing(bool editing);
+    // Enter in the field with `text` in it: goes to that position when PositionTyping is on.
+    // False when it is off, and the key is left to the field.
+    bool PositionEntered(const QString &text);
+    // The user took hold of the slider: it stops following the picture.
+    void SliderPressed();
+    // The slider was let go at `value`: the picture goes there and the slider follows it again.
+    void SliderReleased(int value);
+    // The slider was moved to `value` by anything but a drag (a click beside the handle, a key,
+    // the wheel): the picture goes there.
+    void SliderStepped(int value);
+
+  signals:
+    // The position text of the picture on screen changed while the position field follows it.
+    void PositionTextChanged(const QString &text);
+    // The position of the picture on screen changed while the slider follows it; `value` in
+    // SliderUnits.
+    void SliderValueChanged(int value);
+    // The limits or the frame duration changed the slider's range (SliderRange()).
+    void SliderRangeChanged(int minimum, int maximum);
+    // A seek started (true) or ended (false); not told while Quiet.
+    void SeekingChanged(bool seeking);
+
   protected:
     LRESULT WndProc(uint32_t msg, WPARAM wParam, LPARAM lParam) override;
     void CreateActions() override;
     void LinkActions() override;
     void InitActions() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
   private:
     void SeekCore(bool wait, int64_t position);
@@ -161,7 +192,5 @@ class TNavMan : public TDVMan
     TPictureFiller *filler_;
     bool waitingForTarget_ = false;
     TavSource *referenceSource_ = nullptr;
-    QPointer<QLineEdit> positionEdit_;
-    QPointer<QSlider> slider_;
     TCheckAction *seekPrecision_ = nullptr;
 };

@@ -6,14 +6,11 @@
 #include "support/RunProgram.h"
 #include "support/TestMedia.h"
 
-#include <QCoreApplication>
 #include <QFile>
-#include <QKeyEvent>
-#include <QLineEdit>
-#include <QSlider>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <numeric>
 #include <random>
@@ -128,42 +125,133 @@ TEST(NavMan, PreciseSeekEndsPaused)
     EXPECT_EQ(nav.CurrentPosition(), 70'000'000 + 13 * Frame);
 }
 
-// The position field and the slider follow the picture on screen; Enter in the field goes to the
-// typed position; a held slider does not move.
-TEST(NavMan, PositionFieldAndSlider)
+namespace
 {
-    QWidget window;
-    auto *edit = new QLineEdit(&window);
-    auto *slider = new QSlider(Qt::Horizontal, &window);
+
+// What the manager tells the position field and the slider, kept as it comes.
+struct Displays {
+    explicit Displays(TNavMan &nav)
+    {
+        QObject::connect(&nav, &TNavMan::PositionTextChanged, [this](const QString &t) { texts << t; });
+        QObject::connect(&nav, &TNavMan::SliderValueChanged, [this](int v) { values.push_back(v); });
+        QObject::connect(&nav, &TNavMan::SliderRangeChanged,
+                         [this](int minimum, int maximum) { ranges.emplace_back(minimum, maximum); });
+        QObject::connect(&nav, &TNavMan::SeekingChanged, [this](bool on) { seeking.push_back(on); });
+    }
+    void Clear()
+    {
+        texts.clear();
+        values.clear();
+        ranges.clear();
+        seeking.clear();
+    }
+
+    QStringList texts;
+    std::vector<int> values;
+    std::vector<std::pair<int, int>> ranges;
+    std::vector<bool> seeking;
+};
+
+int Steps(int64_t position)
+{
+    return int(position / TNavMan::SliderUnit);
+}
+
+} // namespace
+
+// With no widget at all, the signals tell the field and the slider the position of the picture on
+// screen after seeks and steps, the slider's range after the limits, and each seek's start and
+// end (not while quiet).
+TEST(NavMan, SignalsThePositionWithoutWidgets)
+{
     NavRig rig;
     TNavMan &nav = rig.nav;
+    Displays shown(nav);
     ASSERT_TRUE(rig.Open(TestMedia::Path(MediaFacts::H264Aac.file)));
-    nav.SetPositionEdit(edit);
-    nav.SetSlider(slider);
-    nav.PositionTyping = true;
-    EXPECT_EQ(slider->maximum(), int(nav.EndLimit / TNavMan::SliderUnit));
+    ASSERT_FALSE(shown.ranges.empty());
+    EXPECT_EQ(shown.ranges.back(), std::make_pair(0, Steps(100'000'000 - Frame)));
+    EXPECT_EQ(nav.SliderRange(), shown.ranges.back());
 
-    nav.PreciseSeek(30'000'000);
+    const struct {
+        std::function<void()> move;
+        const char *text;
+        int64_t position;
+    } cases[] = {
+        {[&] { nav.PreciseSeek(30'000'000); }, "0:00:03:00", 30'000'000},
+        {[&] { Execute(nav, "naAvanceFrame"); }, "0:00:03:01", 30'000'000 + Frame},
+        {[&] { Execute(nav, "naRecule10Secondes"); }, "0:00:00:00", 0},
+        {[&] { nav.GoToText(QStringLiteral("0:00:07:13")); }, "0:00:07:13", 70'000'000 + 13 * Frame},
+        {[&] { Execute(nav, "naAvanceFin"); }, "0:00:09:24", 100'000'000 - Frame},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        shown.Clear();
+        c.move();
+        NavRig::Pump();
+        ASSERT_FALSE(shown.texts.isEmpty());
+        EXPECT_EQ(shown.texts.back(), QString::fromLatin1(c.text));
+        ASSERT_FALSE(shown.values.empty());
+        EXPECT_EQ(shown.values.back(), Steps(c.position));
+        EXPECT_EQ(shown.seeking, (std::vector<bool>{true, false}));
+    }
+
+    shown.Clear();
+    nav.SetRange(false, 20'000'000, 60'000'000);
+    ASSERT_EQ(shown.ranges.size(), 1u);
+    EXPECT_EQ(shown.ranges[0], std::make_pair(Steps(20'000'000), Steps(60'000'000 - Frame)));
+
+    shown.Clear();
+    nav.Quiet = true;
+    nav.PreciseSeek(40'000'000);
+    nav.Quiet = false;
     NavRig::Pump();
-    EXPECT_EQ(edit->text(), QStringLiteral("0:00:03:00"));
-    EXPECT_EQ(slider->value(), int(30'000'000 / TNavMan::SliderUnit));
+    EXPECT_TRUE(shown.seeking.empty()) << "quiet";
+    EXPECT_EQ(shown.texts, QStringList{QStringLiteral("0:00:04:00")});
+}
 
-    edit->setText(QStringLiteral("0:00:06:05"));
-    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-    QCoreApplication::sendEvent(edit, &enter);
+// While the user is in the position field it is not told the position, and Enter goes to the
+// typed one only when typed positions are on; while the slider is held it is not told either, and
+// where it is let go or stepped to the picture goes.
+TEST(NavMan, TypedPositionsAndAHeldSlider)
+{
+    NavRig rig;
+    TNavMan &nav = rig.nav;
+    Displays shown(nav);
+    ASSERT_TRUE(rig.Open(TestMedia::Path(MediaFacts::H264Aac.file)));
+    nav.PreciseSeek(30'000'000);
+
+    nav.PositionEditing(true);
+    shown.Clear();
+    nav.PositionTyping = false;
+    EXPECT_FALSE(nav.PositionEntered(QStringLiteral("0:00:06:05")));
+    EXPECT_EQ(nav.CurrentPosition(), 30'000'000);
+    nav.PositionTyping = true;
+    EXPECT_TRUE(nav.PositionEntered(QStringLiteral("0:00:06:05")));
+    NavRig::Pump();
     EXPECT_EQ(nav.CurrentPosition(), 62'000'000);
+    EXPECT_TRUE(shown.texts.isEmpty()) << "the field keeps what was typed";
+    ASSERT_FALSE(shown.values.empty());
+    EXPECT_EQ(shown.values.back(), Steps(62'000'000));
+    nav.PositionEditing(false);
+    Execute(nav, "naAvanceFrame");
+    NavRig::Pump();
+    EXPECT_EQ(shown.texts, QStringList{QStringLiteral("0:00:06:06")});
 
-    slider->setSliderDown(true);
-    EXPECT_FALSE(nav.SliderFollows);
+    nav.SliderPressed();
+    shown.Clear();
     nav.PreciseSeek(10'000'000);
     NavRig::Pump();
-    EXPECT_EQ(slider->value(), int(62'000'000 / TNavMan::SliderUnit)) << "held: not moved";
-    slider->setValue(int(80'000'000 / TNavMan::SliderUnit));
-    slider->setSliderDown(false);
-    EXPECT_TRUE(nav.SliderFollows);
-    int64_t position = 0;
-    ASSERT_EQ(nav.MediaSeeking->GetCurrentPosition(position), S_OK);
-    EXPECT_NEAR(double(position), 80'000'000.0, 2.0 * TNavMan::SliderUnit);
+    EXPECT_TRUE(shown.values.empty()) << "held";
+    EXPECT_EQ(shown.texts, QStringList{QStringLiteral("0:00:01:00")});
+    nav.SliderReleased(Steps(80'000'000));
+    NavRig::Pump();
+    EXPECT_EQ(nav.CurrentPosition(), 80'000'000);
+    ASSERT_FALSE(shown.values.empty());
+    EXPECT_EQ(shown.values.back(), Steps(80'000'000));
+    nav.SliderStepped(Steps(20'000'000));
+    NavRig::Pump();
+    EXPECT_EQ(nav.CurrentPosition(), 20'000'000);
+    EXPECT_EQ(shown.values.back(), Steps(20'000'000));
 }
 
 // Free running takes the clock away and keeps a paused graph paused.
