@@ -9,35 +9,22 @@
 
 #include <QMainWindow>
 
-#include <map>
-
 class QFrame;
 class QLabel;
 class QLineEdit;
 class QMenu;
 class QSlider;
-class QTimer;
-class TAudioMan;
-class TFichierMan;
-class TKSAppliMan;
 class TKSBar;
-class TNavMan;
 class TTextGauge;
-class TSession;
-class TVideoGrabSource;
-class TVideoMan;
-class RegistryStore;
 class TBooleanAction;
 class TCheckAction;
 class TDossiersFrame;
 class TExtraireFrame;
-class TInlayComposer;
 class TInlaySliders;
 class TIncrusterFrame;
 class TDVIncrustFrame;
 class TIntegerAction;
 class TKeypadShortcuts;
-class TIntervallometer;
 class Tintervalloframe;
 class TMainMenus;
 class TNavigationStrip;
@@ -45,7 +32,6 @@ class TSideFileIndicators;
 class TScriptForm;
 class TTypingShortcutGuard;
 class TNopeAction;
-class TPrivateFilters;
 class TWidestringAction;
 
 // The main window: the program's core (action lists, switch, preferences, managers, session)
