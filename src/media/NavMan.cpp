@@ -83,7 +83,7 @@ void TNavMan::SeekCore(bool wait, int64_t position)
             Pause();
     } catch (...) {
         // A refused command leaves the displays as they were.
-        qCWarning(lcMedia).noquote() << "Seek refused:" << Logging::CurrentFailureReason();
+        Logging::ReportFailure(lcMedia(), QStringLiteral("Seek refused: ") + Logging::CurrentFailureReason());
     }
 }
 
@@ -229,7 +229,8 @@ int64_t TNavMan::HoldBackTo(int64_t target, CachedPictures cached)
             last = PictureEndingBefore(target);
         }
     } catch (...) {
-        qCWarning(lcMedia).noquote() << "Precise seek refused:" << Logging::CurrentFailureReason();
+        Logging::ReportFailure(lcMedia(),
+                               QStringLiteral("Precise seek refused: ") + Logging::CurrentFailureReason());
     }
     SkipUnreferencedBefore(DecoderFilter::NoTime);
     if (VideoDecoderFilter *decoder = VideoDecoder())
