@@ -6,7 +6,7 @@
 #include "session/AbortFlag.h"
 #include "session/GrabSource.h"
 #include "session/Session.h"
-#include "support/AnsweringDialogs.h"
+#include "support/ProgramFolderTest.h"
 #include "support/QStringPrinter.h"
 
 #include "framework/BooleanAction.h"
@@ -90,21 +90,13 @@ inline QByteArray Contents(const QString &path)
 inline const char *const Unsaved = "This picture has not yet been saved\nClick on this label to save it";
 inline const char *const Saved = "This picture has already been saved";
 
-class GrabWindow : public ::testing::Test
+class GrabWindow : public ProgramFolderTest
 {
   public: // the cases of table tests set the window up through it
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        auto answering = std::make_unique<AnsweringDialogs>();
-        dialogs = answering.get();
-        previous = DialogService::Install(std::move(answering));
+        ProgramFolderTest::SetUp();
         StartCase();
-    }
-    void TearDown() override
-    {
-        form.reset();
-        DialogService::Install(std::move(previous));
     }
 
     // A fresh program folder with empty portable preferences, and a window on it with a video
@@ -112,14 +104,7 @@ class GrabWindow : public ::testing::Test
     void StartCase()
     {
         form.reset();
-        folder = dir.filePath(QString("case%1").arg(++caseCount)) + "/";
-        ASSERT_TRUE(QDir().mkpath(Pictures()));
-        QFile ini(folder + "Kestrin.ini");
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.close();
-        dialogs->answers.clear();
-        dialogs->questions.clear();
-        dialogs->messages.clear();
+        NewProgramFolder();
         AbortFlag = false;
         source = FrameSource();
         source.frame = PalFrame();
@@ -132,13 +117,10 @@ class GrabWindow : public ::testing::Test
     std::unique_ptr<TShowForm> OpenWindow()
     {
         form.reset();
-        registry = std::make_unique<RegistryStore>(folder + "config/registry.reg");
-        auto window = std::make_unique<TShowForm>(folder, registry.get());
+        auto window = std::make_unique<TShowForm>(folder, FreshRegistry());
         window->gp.LoadAtStart();
         return window;
     }
-
-    QString Pictures() const { return folder + "pictures/"; }
 
     template <class A> A &Get(const char *name, L list = L::gpal)
     {
@@ -151,12 +133,9 @@ class GrabWindow : public ::testing::Test
     TWidestringAction &Text(const char *name) { return Get<TWidestringAction>(name); }
     TNopeAction &Command(const char *name) { return Get<TNopeAction>(name); }
 
-    QTemporaryDir dir;
-    int caseCount = 0;
-    QString folder;
-    std::unique_ptr<RegistryStore> registry;
-    std::unique_ptr<DialogService> previous;
-    AnsweringDialogs *dialogs = nullptr;
     FrameSource source;
     std::unique_ptr<TShowForm> form;
+
+  protected:
+    void ReleaseProgram() override { form.reset(); }
 };

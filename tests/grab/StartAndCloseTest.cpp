@@ -19,36 +19,21 @@
 namespace
 {
 
-class StartAndClose : public ::testing::Test
+class StartAndClose : public ProgramFolderTest
 {
   protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        previous = DialogService::Install(std::make_unique<AnsweringDialogs>());
-        NewFolder();
+        ProgramFolderTest::SetUp();
+        NewProgramFolder();
     }
-    void TearDown() override
-    {
-        form.reset();
-        DialogService::Install(std::move(previous));
-    }
-
-    // A fresh program folder whose empty INI file chooses portable preferences.
-    void NewFolder()
-    {
-        folder = dir.filePath(QString("case%1").arg(++caseCount)) + "/";
-        ASSERT_TRUE(QDir().mkpath(folder));
-        QFile ini(folder + "Kestrin.ini");
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    }
+    void ReleaseProgram() override { form.reset(); }
 
     // The program started again on the folder: a new window, given `commandLine`, shown.
     void Start(const QStringList &commandLine = {}, const std::function<void(TShowForm &)> &beforeShow = {})
     {
         form.reset();
-        registry = std::make_unique<RegistryStore>(folder + "config/registry.reg");
-        form = std::make_unique<TShowForm>(folder, registry.get());
+        form = std::make_unique<TShowForm>(folder, FreshRegistry());
         form->Switch().CommandLine = commandLine;
         if (beforeShow)
             beforeShow(*form);
@@ -63,11 +48,6 @@ class StartAndClose : public ::testing::Test
         return *action;
     }
 
-    QTemporaryDir dir;
-    int caseCount = 0;
-    QString folder;
-    std::unique_ptr<RegistryStore> registry;
-    std::unique_ptr<DialogService> previous;
     std::unique_ptr<TShowForm> form;
 };
 
@@ -104,7 +84,7 @@ TEST_F(StartAndClose, EveryWayOfClosingSavesThePreferences)
     };
     int number = 40;
     for (const auto &c : cases) {
-        NewFolder();
+        NewProgramFolder();
         Start();
         Get<TIntegerAction>("iaNextNum", L::gpal).SetValue(++number);
         c.close(*form);

@@ -10,10 +10,9 @@
 #include "framework/NopeAction.h"
 #include "framework/WidestringAction.h"
 #include "platform/core/Logging.h"
-#include "platform/registry/RegistryStore.h"
-#include "support/AnsweringDialogs.h"
 #include "support/FfmpegFrames.h"
 #include "support/MediaFacts.h"
+#include "support/ProgramFolderTest.h"
 #include "support/QStringPrinter.h"
 #include "support/ReadOnlyFolder.h"
 #include "support/TestMedia.h"
@@ -35,48 +34,34 @@ using L = ActionCatalogue::List;
 namespace
 {
 
-class SessionTest : public ::testing::Test
+class SessionTest : public ProgramFolderTest
 {
   protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        auto answering = std::make_unique<AnsweringDialogs>();
-        dialogs = answering.get();
-        previous = DialogService::Install(std::move(answering));
+        ProgramFolderTest::SetUp();
         StartCase();
     }
-    void TearDown() override
-    {
-        core.reset();
-        DialogService::Install(std::move(previous));
-    }
+    void ReleaseProgram() override { core.reset(); }
 
-    // The core on the program folder of the case, its preferences loaded, pictures saved in
-    // Pictures().
+    // The core on the program folder, its preferences loaded, pictures saved in Pictures().
     void Start()
     {
         core.reset();
-        registry = std::make_unique<RegistryStore>(folder + "config/registry.reg");
-        core = std::make_unique<TProgramCore>(folder, registry.get());
+        core = std::make_unique<TProgramCore>(folder, FreshRegistry());
         core->gp.LoadAtStart();
         Text("waDossierSave").SetValue(Pictures());
     }
-    // A fresh program folder with empty portable preferences, for the next case of a table.
+    // The core on a fresh program folder, for the next case of a table.
     void StartCase()
     {
         core.reset();
-        folder = dir.filePath(QString("case%1").arg(++cases)) + "/";
-        ASSERT_TRUE(QDir().mkpath(Pictures()));
-        QFile ini(folder + "Kestrin.ini");
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.close();
+        NewProgramFolder();
         Start();
     }
     void Open(const QString &path) { ASSERT_TRUE(Session().Open(path)); }
 
     TSession &Session() { return core->Session(); }
-    QString Pictures() const { return folder + "pictures/"; }
     QStringList Saved() const { return QDir(Pictures()).entryList(QDir::Files, QDir::Name); }
     template <class A> A &Get(const char *name, L list = L::gpal)
     {
@@ -84,12 +69,6 @@ class SessionTest : public ::testing::Test
     }
     TWidestringAction &Text(const char *name) { return Get<TWidestringAction>(name); }
 
-    QTemporaryDir dir;
-    int cases = 0;
-    QString folder;
-    std::unique_ptr<RegistryStore> registry;
-    std::unique_ptr<DialogService> previous;
-    AnsweringDialogs *dialogs = nullptr;
     std::unique_ptr<TProgramCore> core;
 };
 
