@@ -146,34 +146,98 @@ TEST(WindowLessMan, EverySettingReachesTheComponentThroughItsAction)
     EXPECT_EQ(m.InsertCanvasFont(), font);
 }
 
+// The preview window's bounds are stored where the window was left; a program without a window
+// (a job) loads and saves them as they are, so the window finds them next time.
 TEST(WindowLessMan, StoresTheAlignmentAndThePreviewBoundsAsTheyAreAndLoadsThemBack)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     TTessalyPreferences gp("Kestrin", folder.path() + "/");
     gp.SetMode(spPortable);
-    {
-        TWindowLessMan saved;
-        saved.Loaded();
-        saved.SetInsertAlignLines(taRightJustify); // not through the action
-        saved.FindByInternalId("iaTimerInterval")->SetFromText("500");
-        saved.FindByInternalId("iaWinBorderWidth")->SetFromText("6");
-        saved.PreviewForm()->setGeometry(50, 60, 400, 300);
+    const auto save = [&gp](TWindowLessMan &man) {
         gp.OpenKey("ShowForm");
-        EXPECT_TRUE(saved.SaveToPrefs(gp));
+        EXPECT_TRUE(man.SaveToPrefs(gp));
         gp.CloseKey();
+    };
+    const auto load = [&gp](TWindowLessMan &man) {
+        gp.OpenKey("ShowForm");
+        EXPECT_TRUE(man.LoadFromPrefs(gp));
+        gp.CloseKey();
+    };
+    {
+        Hosted saved;
+        saved.man.SetInsertAlignLines(taRightJustify); // not through the action
+        saved.Action("iaTimerInterval")->SetFromText("500");
+        saved.Action("iaWinBorderWidth")->SetFromText("6");
+        saved.man.PreviewForm()->setGeometry(50, 60, 400, 300);
+        save(saved.man);
     }
-    TWindowLessMan loaded;
-    loaded.Loaded();
-    gp.OpenKey("ShowForm");
-    EXPECT_TRUE(loaded.LoadFromPrefs(gp));
-    gp.CloseKey();
-    EXPECT_EQ(loaded.InsertAlignLines(), taRightJustify);
-    EXPECT_EQ(loaded.InsertLines[0].Alignment, taRightJustify);
-    EXPECT_EQ(loaded.PreviewForm()->geometry(), QRect(50, 60, 400, 300));
-    EXPECT_EQ(loaded.WinBorderWidth(), 6) << "applied when loaded";
-    EXPECT_EQ(loaded.HintTimer()->interval(), 3000) << "the hint time is stored but not applied";
-    EXPECT_EQ(dynamic_cast<TIntegerAction *>(loaded.FindByInternalId("iaTimerInterval"))->Value(), 500);
+    {
+        TWindowLessMan job;
+        job.Loaded();
+        load(job);
+        EXPECT_EQ(job.InsertAlignLines(), taRightJustify);
+        EXPECT_EQ(job.InsertLines[0].Alignment, taRightJustify);
+        EXPECT_EQ(job.PreviewBounds(), QRect(50, 60, 400, 300));
+        EXPECT_EQ(job.PreviewForm(), nullptr);
+        EXPECT_EQ(job.WinBorderWidth(), 6) << "applied when loaded";
+        EXPECT_EQ(job.HintTimer()->interval(), 3000) << "the hint time is stored but not applied";
+        EXPECT_EQ(dynamic_cast<TIntegerAction *>(job.FindByInternalId("iaTimerInterval"))->Value(), 500);
+        save(job);
+    }
+    Hosted loaded;
+    load(loaded.man);
+    EXPECT_EQ(loaded.man.PreviewForm()->geometry(), QRect(50, 60, 400, 300));
+    EXPECT_EQ(loaded.man.InsertAlignLines(), taRightJustify);
+}
+
+// Without a host control the manager makes no widget: full screen, the detached window, the hint
+// and the colours are plain state, and the first window given shows the modes already on.
+TEST(WindowLessMan, WithoutAWindowMakesNoWidgetAndTheFirstWindowShowsItsModes)
+{
+    const qsizetype widgetsBefore = QApplication::allWidgets().size();
+    TWindowLessMan man;
+    man.Loaded();
+    const auto action = [&man](const char *name) { return man.FindByInternalId(name); };
+    action("iaBackColor")->SetFromText("clYellow");
+    action("iaBorderColor")->SetFromText("clRed");
+    action("raPreviewSave")->SetFromText("(20, 30, 420, 330)");
+    action("iaTimerInterval")->SetFromText("60000");
+    dynamic_cast<TCheckAction *>(action("caPreviewform"))->SetChecked(true);
+    dynamic_cast<TCheckAction *>(action("caFullscreen"))->SetChecked(true);
+    man.SetAspect(4, 3);
+    man.PaintVideo();
+    man.ClearVideoControl();
+    EXPECT_EQ(QApplication::allWidgets().size(), widgetsBefore);
+    EXPECT_TRUE(man.FullScreen());
+    EXPECT_TRUE(man.Detached());
+    EXPECT_EQ(man.PreviewBounds(), QRect(20, 30, 400, 300));
+    EXPECT_EQ(man.Renderer()->VideoClippingWindow(), nullptr);
+
+    QWidget top;
+    QWidget &panel = *new QWidget(&top);
+    panel.resize(640, 360);
+    top.show();
+    man.SetWindow(&panel);
+    ASSERT_NE(man.FullScreenSurface(), nullptr);
+    ASSERT_NE(man.PreviewForm(), nullptr);
+    Tplaque &surface = *man.FullScreenSurface();
+    EXPECT_TRUE(surface.isVisible());
+    EXPECT_EQ(surface.palette().color(QPalette::Window), QColor(255, 255, 0)) << "the background colour";
+    EXPECT_TRUE(surface.PanelQuit->isVisible()) << "the hint";
+    EXPECT_EQ(man.Renderer()->VideoClippingWindow(), &surface);
+    EXPECT_TRUE(man.PreviewForm()->isVisible());
+    EXPECT_EQ(man.PreviewForm()->geometry(), QRect(20, 30, 400, 300));
+    EXPECT_EQ(man.VideoControl(), man.PreviewForm());
+    EXPECT_TRUE(man.PreviewForm()->actions().contains(action("caFullscreen")))
+        << "the detached windows answer the component's keys";
+
+    dynamic_cast<TCheckAction *>(action("caFullscreen"))->SetChecked(false);
+    EXPECT_FALSE(surface.isVisible());
+    EXPECT_EQ(man.Renderer()->VideoClippingWindow(), man.PreviewForm());
+    dynamic_cast<TCheckAction *>(action("caPreviewform"))->SetChecked(false);
+    EXPECT_EQ(man.VideoControl(), &panel);
+    EXPECT_EQ(man.Renderer()->VideoClippingWindow(), &panel);
 }
 
 TEST(WindowLessMan, LaysThePictureOutInsideItsBorderBand)
