@@ -2,6 +2,7 @@
 
 #include "OutlinedText.h"
 #include "Plaque.h"
+#include "VideoWidgetSurface.h"
 
 #include "framework/ActionCatalogue.h"
 #include "framework/CheckAction.h"
@@ -133,6 +134,7 @@ TWindowLessMan::~TWindowLessMan()
 {
     if (videoControl_)
         videoControl_->removeEventFilter(this);
+    surface_.reset(); // its picture widget may be a child of the surfaces deleted below
     SetGraph(nullptr);
     delete plaque_;
     delete previewForm_;
@@ -217,6 +219,9 @@ void TWindowLessMan::SetWindow(QWidget *control)
 
 void TWindowLessMan::OnWindowDestroyed()
 {
+    // The picture drawn in the window went with it; one on the surfaces stays.
+    if (surface_ && surface_->Host() != plaque_ && surface_->Host() != previewForm_)
+        surface_.reset();
     CreateWindowControls();
     window_ = nullptr;
     if (!detached_) {
@@ -283,7 +288,7 @@ void TWindowLessMan::ApplyWindowLayout()
         return;
     cleared_ = false;
     if (renderer_) {
-        renderer_->SetVideoClippingWindow(videoControl_);
+        DrawIn(videoControl_);
         const RECT destination = ToRECT(windowRect_);
         renderer_->SetVideoPosition(nullptr, &destination);
     }
@@ -300,7 +305,7 @@ void TWindowLessMan::ApplyFullScreenLayout()
     plaque_->Shape->setGeometry(Inflate(fullScreenRect_, fullBorderWidth_).ToQRect());
     plaque_->Shape->raise();
     if (renderer_) {
-        renderer_->SetVideoClippingWindow(plaque_);
+        DrawIn(plaque_);
         const RECT destination = ToRECT(fullScreenRect_);
         renderer_->SetVideoPosition(nullptr, &destination);
     }
@@ -337,15 +342,29 @@ void TWindowLessMan::ClearVideoControl()
         return;
     cleared_ = true;
     // The picture leaves the control until the next window layout places it again.
-    if (renderer_ && renderer_->VideoClippingWindow() == videoControl_)
-        renderer_->SetVideoClippingWindow(nullptr);
+    if (ClippingWindow() == videoControl_)
+        DrawIn(nullptr);
     videoControl_->repaint();
 }
 
 void TWindowLessMan::RepaintOn(QWidget *control)
 {
-    if (control && renderer_)
-        renderer_->RepaintVideo(control);
+    if (control && surface_ && surface_->Host() == control)
+        renderer_->RepaintVideo(surface_.get());
+}
+
+void TWindowLessMan::DrawIn(QWidget *control)
+{
+    if (!renderer_ || (control && surface_ && surface_->Host() == control))
+        return;
+    surface_.reset();
+    if (control)
+        surface_ = std::make_unique<TVideoWidgetSurface>(*control, renderer_);
+}
+
+QWidget *TWindowLessMan::ClippingWindow() const
+{
+    return surface_ ? surface_->Host() : nullptr;
 }
 
 void TWindowLessMan::PaintVideo()

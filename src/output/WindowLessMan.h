@@ -23,6 +23,7 @@ class QTimer;
 class QWidget;
 class TCheckAction;
 class Tplaque;
+class TVideoWidgetSurface;
 class VideoMixingRenderer;
 
 // Sent to the component when the display configuration changed; the renderer then re-reads it.
@@ -92,8 +93,12 @@ class TWindowLessMan : public TKSActionComponent
     void PaintBorders();
     // Shows the video control empty, in its own colour, until the next window layout.
     void ClearVideoControl();
-    // Has the renderer repaint the picture in `control` at once (nothing for none).
+    // Has the renderer repaint the picture in `control` at once (nothing for none, or for a
+    // control the picture is not in).
     void RepaintOn(QWidget *control);
+    // The control the renderer draws the picture in: the video control, the full-screen surface,
+    // or none (cleared, or no window).
+    QWidget *ClippingWindow() const;
     virtual void PaintVideo();
 
     // Modes, each driven by its action.
@@ -175,6 +180,8 @@ class TWindowLessMan : public TKSActionComponent
     void CreateSurfaces();
     void ShareActionsWithSurfaces();
     void SetVideoControl(QWidget *control);
+    // Makes `control` the renderer's clipping window through a widget surface (none: nowhere).
+    void DrawIn(QWidget *control);
     void OnWindowDestroyed();
     void HideHint();
     void SetTimerInterval(int ms);
@@ -188,6 +195,7 @@ class TWindowLessMan : public TKSActionComponent
     void HookPreviewSave();
 
     std::shared_ptr<VideoMixingRenderer> renderer_;
+    std::unique_ptr<TVideoWidgetSurface> surface_; // the renderer's clipping window, if any
 
     QPointer<QWidget> window_;
     QPointer<QWidget> videoControl_;

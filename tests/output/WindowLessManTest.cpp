@@ -225,7 +225,7 @@ TEST(WindowLessMan, WithoutAWindowMakesNoWidgetAndTheFirstWindowShowsItsModes)
     EXPECT_TRUE(surface.isVisible());
     EXPECT_EQ(surface.palette().color(QPalette::Window), QColor(255, 255, 0)) << "the background colour";
     EXPECT_TRUE(surface.PanelQuit->isVisible()) << "the hint";
-    EXPECT_EQ(man.Renderer()->VideoClippingWindow(), &surface);
+    EXPECT_EQ(man.ClippingWindow(), &surface);
     EXPECT_TRUE(man.PreviewForm()->isVisible());
     EXPECT_EQ(man.PreviewForm()->geometry(), QRect(20, 30, 400, 300));
     EXPECT_EQ(man.VideoControl(), man.PreviewForm());
@@ -234,10 +234,10 @@ TEST(WindowLessMan, WithoutAWindowMakesNoWidgetAndTheFirstWindowShowsItsModes)
 
     dynamic_cast<TCheckAction *>(action("caFullscreen"))->SetChecked(false);
     EXPECT_FALSE(surface.isVisible());
-    EXPECT_EQ(man.Renderer()->VideoClippingWindow(), man.PreviewForm());
+    EXPECT_EQ(man.ClippingWindow(), man.PreviewForm());
     dynamic_cast<TCheckAction *>(action("caPreviewform"))->SetChecked(false);
     EXPECT_EQ(man.VideoControl(), &panel);
-    EXPECT_EQ(man.Renderer()->VideoClippingWindow(), &panel);
+    EXPECT_EQ(man.ClippingWindow(), &panel);
 }
 
 TEST(WindowLessMan, LaysThePictureOutInsideItsBorderBand)
@@ -250,7 +250,7 @@ TEST(WindowLessMan, LaysThePictureOutInsideItsBorderBand)
     EXPECT_EQ(h.man.WindowRect(), expected);
     const RECT destination = h.man.Renderer()->VideoDestination();
     EXPECT_EQ(EdgeRect({destination.left, destination.top, destination.right, destination.bottom}), expected);
-    EXPECT_EQ(h.man.Renderer()->VideoClippingWindow(), &h.panel);
+    EXPECT_EQ(h.man.ClippingWindow(), &h.panel);
 
     // The band: border colour for 8 pixels around the picture, the panel's own colour beyond.
     const QImage shown = h.panel.grab().toImage();
@@ -293,7 +293,7 @@ TEST(WindowLessMan, ClearingShowsThePanelEmptyUntilTheNextLayout)
     h.man.Layout();
     const QImage shown = h.panel.grab().toImage();
     EXPECT_EQ(shown.pixelColor(200, 150), QColor(Qt::black));
-    EXPECT_EQ(h.man.Renderer()->VideoClippingWindow(), &h.panel);
+    EXPECT_EQ(h.man.ClippingWindow(), &h.panel);
 }
 
 TEST(WindowLessMan, FullScreenMovesThePictureToTheSurfaceAndBack)
@@ -311,7 +311,7 @@ TEST(WindowLessMan, FullScreenMovesThePictureToTheSurfaceAndBack)
     EXPECT_EQ(surface.geometry(), screen);
     const EdgeRect fitted = FitToAspect(16, 9, {0, 0, screen.width(), screen.height()}, 10, true);
     EXPECT_EQ(h.man.FullScreenRect(), fitted);
-    EXPECT_EQ(h.man.Renderer()->VideoClippingWindow(), &surface);
+    EXPECT_EQ(h.man.ClippingWindow(), &surface);
     EXPECT_EQ(surface.Shape->geometry(), fitted.ToQRect().adjusted(-10, -10, 10, 10));
     EXPECT_EQ(surface.Shape->palette().color(QPalette::Window), QColor(255, 0, 0));
     EXPECT_TRUE(surface.PanelQuit->isVisible());
@@ -326,7 +326,7 @@ TEST(WindowLessMan, FullScreenMovesThePictureToTheSurfaceAndBack)
     EXPECT_EQ(h.man.WindowRect(), windowRect);
     h.Check("caFullscreen")->SetChecked(false);
     EXPECT_FALSE(surface.isVisible());
-    EXPECT_EQ(h.man.Renderer()->VideoClippingWindow(), &h.panel);
+    EXPECT_EQ(h.man.ClippingWindow(), &h.panel);
     EXPECT_EQ(h.man.WindowRect(), FitToAspect(16, 9, {0, 0, 500, 500}, h.man.WinBorderWidth(), true));
     ProcessEventsFor(20); // the posted display change is handled
 
@@ -349,7 +349,7 @@ TEST(WindowLessMan, FullScreenMovesThePictureToTheSurfaceAndBack)
     EXPECT_FALSE(surface.isVisible());
     EXPECT_FALSE(h.Check("caFullscreen")->Checked()) << "closing the surface leaves full screen";
     EXPECT_FALSE(h.man.FullScreen());
-    EXPECT_EQ(h.man.Renderer()->VideoClippingWindow(), &h.panel);
+    EXPECT_EQ(h.man.ClippingWindow(), &h.panel);
 }
 
 TEST(WindowLessMan, TheDetachedWindowHostsThePictureUntilItIsClosed)
@@ -363,7 +363,7 @@ TEST(WindowLessMan, TheDetachedWindowHostsThePictureUntilItIsClosed)
     EXPECT_TRUE(preview.isVisible());
     EXPECT_EQ(preview.geometry(), QRect(20, 30, 400, 300));
     EXPECT_EQ(h.man.VideoControl(), &preview);
-    EXPECT_EQ(h.man.Renderer()->VideoClippingWindow(), &preview);
+    EXPECT_EQ(h.man.ClippingWindow(), &preview);
     EXPECT_EQ(h.man.WindowRect(), FitToAspect(4, 3, {0, 0, 400, 300}, h.man.WinBorderWidth(), true));
     EXPECT_EQ(detach.Caption(), "Embed the video");
 
@@ -372,7 +372,7 @@ TEST(WindowLessMan, TheDetachedWindowHostsThePictureUntilItIsClosed)
     EXPECT_FALSE(detach.Checked()) << "closing the window embeds the video again";
     EXPECT_FALSE(preview.isVisible());
     EXPECT_EQ(h.man.VideoControl(), &h.panel);
-    EXPECT_EQ(h.man.Renderer()->VideoClippingWindow(), &h.panel);
+    EXPECT_EQ(h.man.ClippingWindow(), &h.panel);
     EXPECT_EQ(h.man.WindowRect(), FitToAspect(4, 3, {0, 0, 640, 360}, h.man.WinBorderWidth(), true));
     detach.SetChecked(true);
     EXPECT_EQ(preview.geometry(), QRect(60, 70, 480, 360)) << "the window comes back where it was left";
