@@ -20,6 +20,8 @@ int TJobRunner::Run()
         running->StopAll();
     });
     TProgramCore core(programFolder_);
+    // Nobody to ask where the preferences go: a job keeps the place chosen before, or saves none.
+    core.gp.AskWhereToSave = false;
     running = &core;
     // The quit command ends the job there, as it would close the window.
     ChainHandler(FindAction<TNopeAction>(*core.am, "naQuit")->InternalApply,

@@ -2,6 +2,7 @@
 // video renderer and the audio renderer. Space pauses and resumes, H and V flip, I toggles a
 // test inlay. With --snapshot FILE it pauses at --at SECONDS, saves the window and quits; with
 // --free-run it plays as fast as it can, prints pictures per second and quits (a benchmark).
+#include "output/VideoWidgetSurface.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/graph/AudioRenderer.h"
 #include "platform/graph/DecoderFilter.h"
@@ -36,7 +37,7 @@ class PlayerWindow : public QWidget
         QPalette p = palette();
         p.setColor(QPalette::Window, QColor(192, 192, 192));
         setPalette(p);
-        video_->SetVideoClippingWindow(this);
+        surface_ = std::make_unique<TVideoWidgetSurface>(*this, video_);
     }
 
     // Connects the first video stream and, when asked, the first audio stream.
@@ -162,6 +163,7 @@ class PlayerWindow : public QWidget
     Graph graph_;
     FilterPtr source_;
     std::shared_ptr<VideoMixingRenderer> video_ = std::make_shared<VideoMixingRenderer>();
+    std::unique_ptr<TVideoWidgetSurface> surface_; // the picture, drawn in this window
     std::shared_ptr<AudioRenderer> audio_ = std::make_shared<AudioRenderer>();
     QImage inlay_;
     bool flipH_ = false, flipV_ = false, inlayOn_ = false;

@@ -11,6 +11,7 @@
 #include "platform/graph/StreamThread.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QTextStream>
 
 #include <cstdlib>
@@ -122,6 +123,12 @@ QString HelpText(const TKSSwitch &commandLine)
     return text;
 }
 
+void NameApplication()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Kestrin"));
+    QCoreApplication::setOrganizationName(ProgramIdentity::Maker());
+}
+
 // The folder of the program file, where the portable preferences live.
 QString ProgramFolder()
 {
@@ -169,9 +176,9 @@ int main(int argc, char *argv[])
     }
     if (HasOption(argc, argv, "--help")) {
         // Actions need the GUI side of Qt, though no window opens: the offscreen platform
-        // serves with or without a display.
+        // serves with or without a display. No widget is made, so no widget application.
         qputenv("QT_QPA_PLATFORM", "offscreen");
-        QApplication app(argc, argv);
+        QGuiApplication app(argc, argv);
         TProgramCore core(ProgramFolder());
         Print(HelpText(core.Switch()));
         return EXIT_SUCCESS;
@@ -185,11 +192,15 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen"); // a batch started on a desktop flashes no window
     ChooseHeadlessPlatform();
     Logging::SetVerbose(HasOption(argc, argv, "--verbose"));
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Kestrin"));
-    QApplication::setOrganizationName(ProgramIdentity::Maker());
-    if (noWindow)
+    if (noWindow) {
+        // A job makes no widget: one made by mistake stops the program at once ("Must construct
+        // a QApplication"), rather than a window side creeping into the job.
+        QGuiApplication app(argc, argv);
+        NameApplication();
         return StreamThread::EndProgram(TJobRunner(ProgramFolder(), startScript).Run());
+    }
+    QApplication app(argc, argv);
+    NameApplication();
     QApplication::setWindowIcon(TSharedImages::ProgramIcon());
     // A desktop opening a file while a window runs: the window takes it, this start ends.
     if (const auto files = TSingleInstance::FilesToOpen(QCoreApplication::arguments().mid(1));

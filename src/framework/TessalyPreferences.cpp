@@ -10,6 +10,9 @@
 #include <QCoreApplication>
 #include <QFile>
 
+#include <cstdio>
+#include <utility>
+
 namespace
 {
 
@@ -101,6 +104,14 @@ void TTessalyPreferences::LoadAtStart()
 
 bool TTessalyPreferences::SaveAtClosing()
 {
+    if (mode_ == spNone && !AskWhereToSave) {
+        if (!std::exchange(toldNotSaved_, true))
+            std::fprintf(stderr,
+                         "%s: the preferences are not saved: no place to store them was chosen "
+                         "yet (the window asks when it closes)\n",
+                         qUtf8Printable(titre.toLower()));
+        return true;
+    }
     if (mode_ == spNone) {
         SavePrefsForm().setWindowTitle(QStringLiteral("Saving the preferences of %1").arg(titre));
         const auto choice = SavePrefsForm().Ask();

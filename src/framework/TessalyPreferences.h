@@ -29,6 +29,10 @@ class TTessalyPreferences final : public TPreferencesStore
 
     QString titre;
     QString version;
+    // False in a program without a window: SaveAtClosing never asks where to store the
+    // preferences (it builds no dialog); with no store chosen before it saves nothing and says so
+    // once on standard error.
+    bool AskWhereToSave = true;
     ChangeModeEvent OnChangeMode;
     PrefsEvent OnLoadPrefs;
     PrefsEvent OnSavePrefs;
@@ -43,7 +47,8 @@ class TTessalyPreferences final : public TPreferencesStore
     // When the main window is first shown: detect the store, create its backend, then OnLoadPrefs.
     void LoadAtStart();
     // When the main window is asked to close: false refuses the closing (the closing question was
-    // dismissed); otherwise the root values are written and OnSavePrefs runs.
+    // dismissed); otherwise the root values are written and OnSavePrefs runs. Without a store and
+    // without AskWhereToSave nothing is written and the closing goes on.
     bool SaveAtClosing();
     TSavePrefsForm &SavePrefsForm();
 
@@ -75,4 +80,5 @@ class TTessalyPreferences final : public TPreferencesStore
     TSavePreferences mode_ = spNone;
     std::unique_ptr<TPreferencesMan> backend_;
     std::unique_ptr<TSavePrefsForm> dialog_;
+    bool toldNotSaved_ = false;
 };

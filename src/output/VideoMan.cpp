@@ -76,7 +76,7 @@ TVideoMan::TVideoMan(QObject *owner)
                VideoExclusion, false}),
       framesNotifier_(std::make_shared<TFramesNotifier>())
 {
-    CreateWindowControls();
+    // The message panel's controls come with the window (SetWindow): a job has none.
 }
 
 TVideoMan::~TVideoMan()
@@ -521,10 +521,12 @@ void TVideoMan::CreateWindowControls()
 
 void TVideoMan::SetWindow(QWidget *control)
 {
-    if (!panelText_ || !panelPicture_)
+    if (control && (!panelText_ || !panelPicture_))
         CreateWindowControls();
-    panelText_->setParent(control);
-    panelPicture_->setParent(control);
+    if (panelText_ && panelPicture_) {
+        panelText_->setParent(control);
+        panelPicture_->setParent(control);
+    }
     TWindowLessMan::SetWindow(control);
     if (!VideoControl())
         return;
@@ -538,6 +540,8 @@ void TVideoMan::SetWindow(QWidget *control)
 
 void TVideoMan::ShowPanel(const QString &text, const QImage &picture)
 {
+    if (!panelText_ || !panelPicture_)
+        return; // no window: SetWindow shows the panel of the video state
     panelText_->SetRichText(text);
     panelPicture_->setPixmap(QPixmap::fromImage(picture));
     Layout();
@@ -569,8 +573,10 @@ void TVideoMan::ShowBadVideo()
 void TVideoMan::ShowVideo()
 {
     videoState_ = 1;
-    panelText_->hide();
-    panelPicture_->hide();
+    if (panelText_ && panelPicture_) {
+        panelText_->hide();
+        panelPicture_->hide();
+    }
     TWindowLessMan::Layout();
 }
 

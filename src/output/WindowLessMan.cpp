@@ -2,6 +2,7 @@
 
 #include "OutlinedText.h"
 #include "Plaque.h"
+#include "VideoWidgetSurface.h"
 
 #include "framework/ActionCatalogue.h"
 #include "framework/CheckAction.h"
@@ -115,21 +116,9 @@ std::shared_ptr<VideoMixingRenderer> CreateRenderer()
 } // namespace
 
 TWindowLessMan::TWindowLessMan(QObject *owner)
-    : TKSActionComponent(owner), renderer_(CreateRenderer()), plaque_(new Tplaque),
-      previewForm_(new QWidget(nullptr, Qt::Window)), hintTimer_(new QTimer(this))
+    : TKSActionComponent(owner), renderer_(CreateRenderer()), hintTimer_(new QTimer(this))
 {
-    // Neither window keeps the application running once the main window is closed.
-    plaque_->setAttribute(Qt::WA_QuitOnClose, false);
-    previewForm_->setAttribute(Qt::WA_QuitOnClose, false);
     previewRect_ = KDefaultPreviewRect;
-    previewForm_->setGeometry(ToQRect(previewRect_));
-    previewForm_->installEventFilter(this);
-    connect(plaque_, &Tplaque::PanelQuitClicked, this, &TWindowLessMan::HideHint);
-    // A closed surface would leave the picture nowhere: closing it leaves full screen.
-    connect(plaque_, &Tplaque::Closed, this, [this] {
-        if (fullScreen_ && caFullscreen_)
-            caFullscreen_->SetChecked(false);
-    });
     hintTimer_->setInterval(3000);
     hintTimer_->setSingleShot(true);
     connect(hintTimer_, &QTimer::timeout, this, &TWindowLessMan::HideHint);
@@ -145,6 +134,7 @@ TWindowLessMan::~TWindowLessMan()
 {
     if (videoControl_)
         videoControl_->removeEventFilter(this);
+    surface_.reset(); // its picture widget may be a child of the surfaces deleted below
     SetGraph(nullptr);
     delete plaque_;
     delete previewForm_;
@@ -169,8 +159,49 @@ void TWindowLessMan::SetGraph(Graph *graph)
         ApplyWindowLayout();
 }
 
+// The window's side of the component: the full-screen surface and the preview window, made once,
+// with the settings given so far.
+void TWindowLessMan::CreateSurfaces()
+{
+    if (plaque_)
+        return;
+    plaque_ = new Tplaque;
+    previewForm_ = new QWidget(nullptr, Qt::Window);
+    // Neither window keeps the application running once the main window is closed.
+    plaque_->setAttribute(Qt::WA_QuitOnClose, false);
+    previewForm_->setAttribute(Qt::WA_QuitOnClose, false);
+    plaque_->SetBackColor(ColorToQColor(backColor_));
+    previewForm_->setGeometry(ToQRect(previewRect_));
+    previewForm_->installEventFilter(this);
+    connect(plaque_, &Tplaque::PanelQuitClicked, this, &TWindowLessMan::HideHint);
+    // A closed surface would leave the picture nowhere: closing it leaves full screen.
+    connect(plaque_, &Tplaque::Closed, this, [this] {
+        if (fullScreen_ && caFullscreen_)
+            caFullscreen_->SetChecked(false);
+    });
+    ShareActionsWithSurfaces();
+}
+
+// The full-screen surface and the detached window answer the component's shortcuts too.
+void TWindowLessMan::ShareActionsWithSurfaces()
+{
+    if (!plaque_)
+        return;
+    const QList<QAction *> actions(Actions().begin(), Actions().end());
+    plaque_->addActions(actions);
+    previewForm_->addActions(actions);
+}
+
+QRect TWindowLessMan::PreviewBounds() const
+{
+    return previewForm_ ? previewForm_->geometry() : ToQRect(previewRect_);
+}
+
 void TWindowLessMan::SetWindow(QWidget *control)
 {
+    const bool firstWindow = control && !plaque_;
+    if (firstWindow)
+        CreateSurfaces();
     if (window_)
         disconnect(window_, &QObject::destroyed, this, nullptr);
     window_ = control;
@@ -179,10 +210,18 @@ void TWindowLessMan::SetWindow(QWidget *control)
     // A detached video stays in the preview window; it comes back to the new host when embedded.
     if (!detached_)
         SetVideoControl(control);
+    // Modes set before there was a window (by the preferences, say) show now.
+    if (firstWindow && detached_)
+        SetPreviewForm(true);
+    if (firstWindow && fullScreen_)
+        SetFullScreen(true);
 }
 
 void TWindowLessMan::OnWindowDestroyed()
 {
+    // The picture drawn in the window went with it; one on the surfaces stays.
+    if (surface_ && surface_->Host() != plaque_ && surface_->Host() != previewForm_)
+        surface_.reset();
     CreateWindowControls();
     window_ = nullptr;
     if (!detached_) {
@@ -203,7 +242,7 @@ void TWindowLessMan::SetVideoControl(QWidget *control)
     // Resizes lay the picture out again; paints draw the bands around it.
     control->installEventFilter(this);
     if (QScreen *screen = MonitorOfVideoControl()) {
-        if (!fullScreen_) // a surface in full screen already covers its screen
+        if (plaque_ && !fullScreen_) // a surface in full screen already covers its screen
             plaque_->setGeometry(screen->geometry());
         if (renderer_)
             renderer_->SetMonitor(int(QGuiApplication::screens().indexOf(screen)));
@@ -249,7 +288,7 @@ void TWindowLessMan::ApplyWindowLayout()
         return;
     cleared_ = false;
     if (renderer_) {
-        renderer_->SetVideoClippingWindow(videoControl_);
+        DrawIn(videoControl_);
         const RECT destination = ToRECT(windowRect_);
         renderer_->SetVideoPosition(nullptr, &destination);
     }
@@ -260,11 +299,13 @@ void TWindowLessMan::ApplyWindowLayout()
 
 void TWindowLessMan::ApplyFullScreenLayout()
 {
+    if (!plaque_)
+        return;
     plaque_->SetShapeColor(ColorToQColor(borderColor_));
     plaque_->Shape->setGeometry(Inflate(fullScreenRect_, fullBorderWidth_).ToQRect());
     plaque_->Shape->raise();
     if (renderer_) {
-        renderer_->SetVideoClippingWindow(plaque_);
+        DrawIn(plaque_);
         const RECT destination = ToRECT(fullScreenRect_);
         renderer_->SetVideoPosition(nullptr, &destination);
     }
@@ -301,15 +342,29 @@ void TWindowLessMan::ClearVideoControl()
         return;
     cleared_ = true;
     // The picture leaves the control until the next window layout places it again.
-    if (renderer_ && renderer_->VideoClippingWindow() == videoControl_)
-        renderer_->SetVideoClippingWindow(nullptr);
+    if (ClippingWindow() == videoControl_)
+        DrawIn(nullptr);
     videoControl_->repaint();
 }
 
 void TWindowLessMan::RepaintOn(QWidget *control)
 {
-    if (control && renderer_)
-        renderer_->RepaintVideo(control);
+    if (control && surface_ && surface_->Host() == control)
+        renderer_->RepaintVideo(surface_.get());
+}
+
+void TWindowLessMan::DrawIn(QWidget *control)
+{
+    if (!renderer_ || (control && surface_ && surface_->Host() == control))
+        return;
+    surface_.reset();
+    if (control)
+        surface_ = std::make_unique<TVideoWidgetSurface>(*control, renderer_);
+}
+
+QWidget *TWindowLessMan::ClippingWindow() const
+{
+    return surface_ ? surface_->Host() : nullptr;
 }
 
 void TWindowLessMan::PaintVideo()
@@ -345,6 +400,8 @@ LRESULT TWindowLessMan::WndProc(uint32_t msg, WPARAM wParam, LPARAM lParam)
 void TWindowLessMan::SetFullScreen(bool on)
 {
     fullScreen_ = on;
+    if (!plaque_)
+        return; // no window: the mode shows when one comes
     QScreen *screen = MonitorOfVideoControl();
     if (on) {
         if (screen)
@@ -373,6 +430,8 @@ void TWindowLessMan::SetFullScreen(bool on)
 void TWindowLessMan::HideHint()
 {
     hintTimer_->stop();
+    if (!plaque_)
+        return;
     plaque_->PanelQuit->hide();
     plaque_->repaint();
     RepaintOn(plaque_);
@@ -381,6 +440,8 @@ void TWindowLessMan::HideHint()
 void TWindowLessMan::SetPreviewForm(bool on)
 {
     detached_ = on;
+    if (!previewForm_)
+        return; // no window: the mode shows when one comes
     if (on) {
         previewForm_->setGeometry(ToQRect(previewRect_));
         previewForm_->show();
@@ -438,7 +499,7 @@ void TWindowLessMan::SetBorderColor(TColor color)
 {
     borderColor_ = color;
     PaintBorders();
-    if (fullScreen_)
+    if (fullScreen_ && plaque_)
         plaque_->SetShapeColor(ColorToQColor(color));
     RepaintOn(videoControl_);
 }
@@ -446,7 +507,8 @@ void TWindowLessMan::SetBorderColor(TColor color)
 void TWindowLessMan::SetBackColor(TColor color)
 {
     backColor_ = color;
-    plaque_->SetBackColor(ColorToQColor(color));
+    if (plaque_)
+        plaque_->SetBackColor(ColorToQColor(color));
 }
 
 void TWindowLessMan::SetKeepAspectratio(bool on)
@@ -675,10 +737,7 @@ void TWindowLessMan::InitActions()
         };
     }
     HookPreviewSave();
-
-    // The full-screen surface and the detached window answer the component's shortcuts too.
-    plaque_->addActions(QList<QAction *>(Actions().begin(), Actions().end()));
-    previewForm_->addActions(QList<QAction *>(Actions().begin(), Actions().end()));
+    ShareActionsWithSurfaces();
 }
 
 void TWindowLessMan::HookPreviewSave()
@@ -689,10 +748,11 @@ void TWindowLessMan::HookPreviewSave()
     previewSave->SetDefaultValue(KDefaultPreviewRect);
     previewSave->InternalApply = [this](const TRect &bounds) {
         previewRect_ = bounds;
-        previewForm_->setGeometry(ToQRect(bounds));
+        if (previewForm_)
+            previewForm_->setGeometry(ToQRect(bounds));
     };
     previewSave->InternalBeforeSave = [this](TRect &bounds) {
-        bounds = FromQRect(previewForm_->geometry());
+        bounds = FromQRect(PreviewBounds());
         return true;
     };
 }

@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QPointer>
+#include <QRect>
 
 #include <memory>
 
@@ -22,6 +23,7 @@ class QTimer;
 class QWidget;
 class TCheckAction;
 class Tplaque;
+class TVideoWidgetSurface;
 class VideoMixingRenderer;
 
 // Sent to the component when the display configuration changed; the renderer then re-reads it.
@@ -36,6 +38,11 @@ inline constexpr uint32_t WM_DISPLAYCHANGE = 0x007E;
 // Every setting is also one of the component's actions (created from the action catalogue), so
 // it is stored, scripted and given on the command line. The video manager derives from it: it
 // overrides the virtual operations (calling these first) and fills InsertLines.
+//
+// Without a host control the component makes no widget at all: the full-screen surface and the
+// preview window are made when a window first hands its control over (SetWindow), and until then
+// the modes and the preview window's bounds are plain values. The inlay, the flips and the
+// current image work the same either way, so a job without a window grabs what a window shows.
 //
 // UI thread only: streaming threads reach the component through its hidden message window.
 class TWindowLessMan : public TKSActionComponent
@@ -55,15 +62,19 @@ class TWindowLessMan : public TKSActionComponent
     // A graph that is destroyed lets go of the renderer by itself.
     void SetGraph(Graph *graph);
 
-    // The host control of the video, watched for destruction.
+    // The host control of the video, watched for destruction. The first control given makes the
+    // full-screen surface and the preview window, and shows them when their mode is already on.
     QWidget *window() const { return window_; }
     virtual void SetWindow(QWidget *control);
     // The control the picture is currently placed in: `window`, or the preview window while the
     // video is detached.
     QWidget *VideoControl() const { return videoControl_; }
+    // None until a window hands its control over.
     Tplaque *FullScreenSurface() const { return plaque_; }
     QWidget *PreviewForm() const { return previewForm_; }
     QTimer *HintTimer() const { return hintTimer_; }
+    // Where the preview window is, or opens when there is none yet; stored as raPreviewSave.
+    QRect PreviewBounds() const;
 
     // Geometry: the picture's rectangle in the video control and on the full-screen surface,
     // fitted to the display aspect (0, 0 while unknown: the whole box inside the border).
@@ -82,8 +93,12 @@ class TWindowLessMan : public TKSActionComponent
     void PaintBorders();
     // Shows the video control empty, in its own colour, until the next window layout.
     void ClearVideoControl();
-    // Has the renderer repaint the picture in `control` at once (nothing for none).
+    // Has the renderer repaint the picture in `control` at once (nothing for none, or for a
+    // control the picture is not in).
     void RepaintOn(QWidget *control);
+    // The control the renderer draws the picture in: the video control, the full-screen surface,
+    // or none (cleared, or no window).
+    QWidget *ClippingWindow() const;
     virtual void PaintVideo();
 
     // Modes, each driven by its action.
@@ -162,7 +177,11 @@ class TWindowLessMan : public TKSActionComponent
     bool eventFilter(QObject *watched, QEvent *event) override;
 
   private:
+    void CreateSurfaces();
+    void ShareActionsWithSurfaces();
     void SetVideoControl(QWidget *control);
+    // Makes `control` the renderer's clipping window through a widget surface (none: nowhere).
+    void DrawIn(QWidget *control);
     void OnWindowDestroyed();
     void HideHint();
     void SetTimerInterval(int ms);
@@ -176,17 +195,19 @@ class TWindowLessMan : public TKSActionComponent
     void HookPreviewSave();
 
     std::shared_ptr<VideoMixingRenderer> renderer_;
+    std::unique_ptr<TVideoWidgetSurface> surface_; // the renderer's clipping window, if any
 
     QPointer<QWidget> window_;
     QPointer<QWidget> videoControl_;
-    Tplaque *plaque_;
-    QWidget *previewForm_;
+    // Owned; made by CreateSurfaces, none in a program without a window.
+    Tplaque *plaque_ = nullptr;
+    QWidget *previewForm_ = nullptr;
     QTimer *hintTimer_;
     TCheckAction *caFullscreen_ = nullptr;
     TCheckAction *caPreviewform_ = nullptr;
 
     EdgeRect windowRect_, fullScreenRect_;
-    TRect previewRect_;
+    TRect previewRect_; // where the preview window opens; all there is of it without a window
     int displayAspectX_ = 0, displayAspectY_ = 0;
     bool fullScreen_ = false, detached_ = false, flipVertical_ = false, flipHorizontal_ = false;
     bool cleared_ = false; // the video control shows nothing but its own colour

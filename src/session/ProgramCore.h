@@ -31,7 +31,8 @@ class TVideoMan;
 // they are, the preferences they are stored in, the script engine the lists declare their
 // procedures to, and the session on the video the managers show, with the inlay, the scenes, the
 // intervalometer and the private decoders. The window builds one and adds its widgets; a
-// command-line job with no window builds one alone. UI thread only.
+// command-line job with no window builds one alone, on a QGuiApplication: building and running it
+// makes no widget. UI thread only.
 class TProgramCore : public QObject
 {
     Q_OBJECT

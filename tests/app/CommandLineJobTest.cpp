@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace
 {
 
@@ -158,5 +161,63 @@ TEST(CommandLineJob, VerboseLogsTheDetailOfTheJob)
         EXPECT_EQ(done.err.contains("kestrin.session: Opened"), verbose) << done.err.toStdString();
         EXPECT_EQ(done.err.contains("kestrin.session: Saved"), verbose) << done.err.toStdString();
         EXPECT_EQ(QDir(run).entryList(QDir::Files).size(), 1) << run.toStdString();
+    }
+}
+
+// A job runs without a window and makes no widget (one would stop the program, which has no widget
+// application), yet it burns the inlay into its grabs as the window shows it: against the same
+// grab without the inlay, the picture changes only inside one box about the inlay's anchor, where
+// its yellow letters are, and everywhere else it is the same picture. With no place chosen for the
+// preferences the job saves none and says so once.
+TEST(CommandLineJob, BurnsTheInlayIntoItsGrabsWithoutAWindow)
+{
+    const QString clip = TestMedia::Path(MediaFacts::H264Aac.file);
+    const struct Format {
+        const char *name, *switchText, *extension;
+        int tolerance; // per colour byte, outside the inlay
+    } formats[] = {{"BMP", "/eb", "bmp", 0}, {"JPEG", "/ej", "jpg", 12}};
+    for (const Format &f : formats) {
+        SCOPED_TRACE(f.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const auto grab = [&](const QString &root, const QStringList &inlay) {
+            const KestrinRun run =
+                RunKestrin(QStringList{"/o=" + clip, "/savfold=" + dir.path() + "/", "/root=" + root, "/an",
+                                       "/n=1", f.switchText, "/qual=95"} +
+                               inlay + QStringList{"/StrPos=0:00:01:00", "/g", "/quit"},
+                           dir.filePath("config-" + root), 60000);
+            EXPECT_TRUE(run.Clean()) << run.err.toStdString();
+            EXPECT_EQ(run.err.count("the preferences are not saved"), 1) << run.err.toStdString();
+            return QImage(dir.filePath(QString("%1_001.%2").arg(root, f.extension)));
+        };
+        const QImage plain = grab("plain", {"-i"}).convertToFormat(QImage::Format_RGB32);
+        const QImage inlaid = grab("inlay", {"/ipat1=KESTRIN", "/ipat2=", "/inpos=(5000,3000)", "+i"})
+                                  .convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(plain.size(), QSize(640, 360));
+        ASSERT_EQ(inlaid.size(), plain.size());
+
+        QRect changed;
+        int yellow = 0;
+        for (int y = 0; y < plain.height(); ++y) {
+            for (int x = 0; x < plain.width(); ++x) {
+                const QColor a = plain.pixelColor(x, y), b = inlaid.pixelColor(x, y);
+                const int difference = std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
+                                                 std::abs(a.blue() - b.blue())});
+                if (difference > f.tolerance)
+                    changed |= QRect(x, y, 1, 1);
+                const auto isYellow = [](const QColor &c) {
+                    return c.red() > 200 && c.green() > 200 && c.blue() < 90;
+                };
+                yellow += isYellow(b) && !isYellow(a); // the clip has a yellow bar of its own
+            }
+        }
+        ASSERT_FALSE(changed.isEmpty()) << "the inlay is in the grab";
+        EXPECT_GT(yellow, 100) << "its letters in the inlay font's yellow";
+        // One line of text at (50 %, 30 %) of the picture: a box about the anchor, not the picture.
+        EXPECT_LT(changed.width(), 320);
+        EXPECT_LT(changed.height(), 80);
+        EXPECT_TRUE(changed.contains(QPoint(320, changed.center().y())));
+        EXPECT_GT(changed.top(), 90);
+        EXPECT_LT(changed.bottom(), 180);
     }
 }

@@ -8,7 +8,6 @@
 
 NavRig::NavRig()
 {
-    panel.resize(320, 240);
     nav.setObjectName(QStringLiteral("NavMan"));
     nav.Loaded();
     qobject_cast<TCheckAction *>(nav.FindByInternalId(QStringLiteral("caSeekPrecision")))->SetChecked(true);
@@ -16,7 +15,6 @@ NavRig::NavRig()
 
 HRESULT NavRig::ConnectVideo(OutputPin &pin)
 {
-    renderer->SetVideoClippingWindow(&panel);
     frames->FrameWindow = nav.Handle();
     nav.FramesNotifier = frames.get();
     nav.RendererFilter = renderer.get();

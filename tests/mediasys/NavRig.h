@@ -6,7 +6,6 @@
 
 #include <QImage>
 #include <QString>
-#include <QWidget>
 
 // The navigation manager on a real file: source, decoders, the frames notifier in front of a
 // windowless renderer for the video, audio renderers for the sound; set up as the video manager
@@ -16,7 +15,6 @@ class NavRig
   public:
     NavRig();
 
-    QWidget panel;
     TNavMan nav;
     std::shared_ptr<TFramesNotifier> frames = std::make_shared<TFramesNotifier>();
     std::shared_ptr<VideoMixingRenderer> renderer = std::make_shared<VideoMixingRenderer>();

@@ -11,31 +11,41 @@
 #include "support/TestFiles.h"
 #include "support/TestMedia.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace
 {
 
+// Whether the video manager is given a window's video panel, or runs as in a job, without one.
+enum class Host { Panel, None };
+
 // The main window's part in showing a video: navigation manager, media factory, video manager
-// on a video panel.
+// on a video panel (made only when it is given one).
 struct Viewer {
-    QWidget panel;
+    std::unique_ptr<QWidget> panel;
     TNavMan nav;
     TMediaFactory factory;
     TVideoMan vidman;
     QString decoder, format;
 
-    Viewer()
+    explicit Viewer(Host host = Host::Panel)
     {
-        panel.resize(640, 480);
         nav.Loaded();
         vidman.Loaded();
-        vidman.SetWindow(&panel);
+        if (host == Host::Panel) {
+            panel = std::make_unique<QWidget>();
+            panel->resize(640, 480);
+            vidman.SetWindow(panel.get());
+        }
         vidman.SetGrapheMan(&nav);
         factory.SetGrapheMan(&nav);
         vidman.OnNotifyVideoDecoder = [this](const QString &text) { decoder = text; };
@@ -256,4 +266,52 @@ TEST(VideoMan, UndecodableStreamShowsTheBadVideoPanel)
                 EXPECT_FALSE(pin->Direction() == PINDIR_OUTPUT && pin->IsConnected() &&
                              pin->MediaTypes().size() && pin->MediaTypes()[0].majortype == MEDIATYPE_Video)
                     << filter->Name();
+}
+
+// A job's video manager has no window: it makes no widget, whatever it is asked to show, and grabs
+// the picture with its inlay exactly as a manager showing it in a panel does. The first window it
+// is given gets the message panel of the state it is in.
+TEST(VideoMan, WithoutAWindowMakesNoWidgetAndGrabsAsShown)
+{
+    const auto grabWithInlay = [](Viewer &viewer, QImage &grabbed) {
+        if (!viewer.Open(TestMedia::Path(MediaFacts::H264Aac.file)))
+            return false;
+        viewer.vidman.InsertPatterns[0] = QStringLiteral("Kestrin %N");
+        viewer.vidman.InsertPatterns[1] = QStringLiteral("second line");
+        const TIncrustNumero number{true, QStringLiteral("042")};
+        Send(viewer.vidman, WM_INCRUSTNUMBER, &number);
+        viewer.vidman.ShowInsert(true);
+        return viewer.vidman.GrabCurrentImage(grabbed);
+    };
+    QImage shown;
+    {
+        Viewer hosted;
+        ASSERT_TRUE(grabWithInlay(hosted, shown));
+    }
+    const qsizetype widgetsBefore = QApplication::allWidgets().size();
+    Viewer job(Host::None);
+    QImage grabbed;
+    ASSERT_TRUE(grabWithInlay(job, grabbed));
+    EXPECT_EQ(grabbed, shown) << "the same picture and inlay as in a window";
+    QImage plain;
+    job.vidman.ShowInsert(false);
+    ASSERT_TRUE(job.vidman.GrabCurrentImage(plain));
+    EXPECT_NE(plain, grabbed) << "the inlay is in the grab";
+    job.vidman.ShowMessage(QStringLiteral("a message"));
+    job.vidman.DisconnectVideo(true);
+    for (const char *mode : {"caFullscreen", "caPreviewform"})
+        dynamic_cast<TCheckAction *>(job.vidman.FindByInternalId(mode))->SetChecked(true);
+    EXPECT_EQ(QApplication::allWidgets().size(), widgetsBefore) << "no widget made";
+    EXPECT_EQ(job.vidman.FullScreenSurface(), nullptr);
+    EXPECT_EQ(job.vidman.PreviewForm(), nullptr);
+
+    for (const char *mode : {"caFullscreen", "caPreviewform"})
+        dynamic_cast<TCheckAction *>(job.vidman.FindByInternalId(mode))->SetChecked(false);
+    QWidget panel;
+    panel.resize(640, 480);
+    panel.show();
+    job.vidman.SetWindow(&panel);
+    const QList<QLabel *> pictures = panel.findChildren<QLabel *>();
+    ASSERT_EQ(pictures.size(), 1) << "the message panel's picture";
+    EXPECT_TRUE(pictures[0]->isVisible()) << "the no-video panel shows";
 }

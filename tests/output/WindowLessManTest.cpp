@@ -146,34 +146,98 @@ TEST(WindowLessMan, EverySettingReachesTheComponentThroughItsAction)
     EXPECT_EQ(m.InsertCanvasFont(), font);
 }
 
+// The preview window's bounds are stored where the window was left; a program without a window
+// (a job) loads and saves them as they are, so the window finds them next time.
 TEST(WindowLessMan, StoresTheAlignmentAndThePreviewBoundsAsTheyAreAndLoadsThemBack)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     TTessalyPreferences gp("Kestrin", folder.path() + "/");
     gp.SetMode(spPortable);
-    {
-        TWindowLessMan saved;
-        saved.Loaded();
-        saved.SetInsertAlignLines(taRightJustify); // not through the action
-        saved.FindByInternalId("iaTimerInterval")->SetFromText("500");
-        saved.FindByInternalId("iaWinBorderWidth")->SetFromText("6");
-        saved.PreviewForm()->setGeometry(50, 60, 400, 300);
+    const auto save = [&gp](TWindowLessMan &man) {
         gp.OpenKey("ShowForm");
-        EXPECT_TRUE(saved.SaveToPrefs(gp));
+        EXPECT_TRUE(man.SaveToPrefs(gp));
         gp.CloseKey();
+    };
+    const auto load = [&gp](TWindowLessMan &man) {
+        gp.OpenKey("ShowForm");
+        EXPECT_TRUE(man.LoadFromPrefs(gp));
+        gp.CloseKey();
+    };
+    {
+        Hosted saved;
+        saved.man.SetInsertAlignLines(taRightJustify); // not through the action
+        saved.Action("iaTimerInterval")->SetFromText("500");
+        saved.Action("iaWinBorderWidth")->SetFromText("6");
+        saved.man.PreviewForm()->setGeometry(50, 60, 400, 300);
+        save(saved.man);
     }
-    TWindowLessMan loaded;
-    loaded.Loaded();
-    gp.OpenKey("ShowForm");
-    EXPECT_TRUE(loaded.LoadFromPrefs(gp));
-    gp.CloseKey();
-    EXPECT_EQ(loaded.InsertAlignLines(), taRightJustify);
-    EXPECT_EQ(loaded.InsertLines[0].Alignment, taRightJustify);
-    EXPECT_EQ(loaded.PreviewForm()->geometry(), QRect(50, 60, 400, 300));
-    EXPECT_EQ(loaded.WinBorderWidth(), 6) << "applied when loaded";
-    EXPECT_EQ(loaded.HintTimer()->interval(), 3000) << "the hint time is stored but not applied";
-    EXPECT_EQ(dynamic_cast<TIntegerAction *>(loaded.FindByInternalId("iaTimerInterval"))->Value(), 500);
+    {
+        TWindowLessMan job;
+        job.Loaded();
+        load(job);
+        EXPECT_EQ(job.InsertAlignLines(), taRightJustify);
+        EXPECT_EQ(job.InsertLines[0].Alignment, taRightJustify);
+        EXPECT_EQ(job.PreviewBounds(), QRect(50, 60, 400, 300));
+        EXPECT_EQ(job.PreviewForm(), nullptr);
+        EXPECT_EQ(job.WinBorderWidth(), 6) << "applied when loaded";
+        EXPECT_EQ(job.HintTimer()->interval(), 3000) << "the hint time is stored but not applied";
+        EXPECT_EQ(dynamic_cast<TIntegerAction *>(job.FindByInternalId("iaTimerInterval"))->Value(), 500);
+        save(job);
+    }
+    Hosted loaded;
+    load(loaded.man);
+    EXPECT_EQ(loaded.man.PreviewForm()->geometry(), QRect(50, 60, 400, 300));
+    EXPECT_EQ(loaded.man.InsertAlignLines(), taRightJustify);
+}
+
+// Without a host control the manager makes no widget: full screen, the detached window, the hint
+// and the colours are plain state, and the first window given shows the modes already on.
+TEST(WindowLessMan, WithoutAWindowMakesNoWidgetAndTheFirstWindowShowsItsModes)
+{
+    const qsizetype widgetsBefore = QApplication::allWidgets().size();
+    TWindowLessMan man;
+    man.Loaded();
+    const auto action = [&man](const char *name) { return man.FindByInternalId(name); };
+    action("iaBackColor")->SetFromText("clYellow");
+    action("iaBorderColor")->SetFromText("clRed");
+    action("raPreviewSave")->SetFromText("(20, 30, 420, 330)");
+    action("iaTimerInterval")->SetFromText("60000");
+    dynamic_cast<TCheckAction *>(action("caPreviewform"))->SetChecked(true);
+    dynamic_cast<TCheckAction *>(action("caFullscreen"))->SetChecked(true);
+    man.SetAspect(4, 3);
+    man.PaintVideo();
+    man.ClearVideoControl();
+    EXPECT_EQ(QApplication::allWidgets().size(), widgetsBefore);
+    EXPECT_TRUE(man.FullScreen());
+    EXPECT_TRUE(man.Detached());
+    EXPECT_EQ(man.PreviewBounds(), QRect(20, 30, 400, 300));
+    EXPECT_EQ(man.Renderer()->VideoClippingWindow(), nullptr);
+
+    QWidget top;
+    QWidget &panel = *new QWidget(&top);
+    panel.resize(640, 360);
+    top.show();
+    man.SetWindow(&panel);
+    ASSERT_NE(man.FullScreenSurface(), nullptr);
+    ASSERT_NE(man.PreviewForm(), nullptr);
+    Tplaque &surface = *man.FullScreenSurface();
+    EXPECT_TRUE(surface.isVisible());
+    EXPECT_EQ(surface.palette().color(QPalette::Window), QColor(255, 255, 0)) << "the background colour";
+    EXPECT_TRUE(surface.PanelQuit->isVisible()) << "the hint";
+    EXPECT_EQ(man.ClippingWindow(), &surface);
+    EXPECT_TRUE(man.PreviewForm()->isVisible());
+    EXPECT_EQ(man.PreviewForm()->geometry(), QRect(20, 30, 400, 300));
+    EXPECT_EQ(man.VideoControl(), man.PreviewForm());
+    EXPECT_TRUE(man.PreviewForm()->actions().contains(action("caFullscreen")))
+        << "the detached windows answer the component's keys";
+
+    dynamic_cast<TCheckAction *>(action("caFullscreen"))->SetChecked(false);
+    EXPECT_FALSE(surface.isVisible());
+    EXPECT_EQ(man.ClippingWindow(), man.PreviewForm());
+    dynamic_cast<TCheckAction *>(action("caPreviewform"))->SetChecked(false);
+    EXPECT_EQ(man.VideoControl(), &panel);
+    EXPECT_EQ(man.ClippingWindow(), &panel);
 }
 
 TEST(WindowLessMan, LaysThePictureOutInsideItsBorderBand)
@@ -186,7 +250,7 @@ TEST(WindowLessMan, LaysThePictureOutInsideItsBorderBand)
     EXPECT_EQ(h.man.WindowRect(), expected);
     const RECT destination = h.man.Renderer()->VideoDestination();
     EXPECT_EQ(EdgeRect({destination.left, destination.top, destination.right, destination.bottom}), expected);
-    EXPECT_EQ(h.man.Renderer()->VideoClippingWindow(), &h.panel);
+    EXPECT_EQ(h.man.ClippingWindow(), &h.panel);
 
     // The band: border colour for 8 pixels around the picture, the panel's own colour beyond.
     const QImage shown = h.panel.grab().toImage();
@@ -229,7 +293,7 @@ TEST(WindowLessMan, ClearingShowsThePanelEmptyUntilTheNextLayout)
     h.man.Layout();
     const QImage shown = h.panel.grab().toImage();
     EXPECT_EQ(shown.pixelColor(200, 150), QColor(Qt::black));
-    EXPECT_EQ(h.man.Renderer()->VideoClippingWindow(), &h.panel);
+    EXPECT_EQ(h.man.ClippingWindow(), &h.panel);
 }
 
 TEST(WindowLessMan, FullScreenMovesThePictureToTheSurfaceAndBack)
@@ -247,7 +311,7 @@ TEST(WindowLessMan, FullScreenMovesThePictureToTheSurfaceAndBack)
     EXPECT_EQ(surface.geometry(), screen);
     const EdgeRect fitted = FitToAspect(16, 9, {0, 0, screen.width(), screen.height()}, 10, true);
     EXPECT_EQ(h.man.FullScreenRect(), fitted);
-    EXPECT_EQ(h.man.Renderer()->VideoClippingWindow(), &surface);
+    EXPECT_EQ(h.man.ClippingWindow(), &surface);
     EXPECT_EQ(surface.Shape->geometry(), fitted.ToQRect().adjusted(-10, -10, 10, 10));
     EXPECT_EQ(surface.Shape->palette().color(QPalette::Window), QColor(255, 0, 0));
     EXPECT_TRUE(surface.PanelQuit->isVisible());
@@ -262,7 +326,7 @@ TEST(WindowLessMan, FullScreenMovesThePictureToTheSurfaceAndBack)
     EXPECT_EQ(h.man.WindowRect(), windowRect);
     h.Check("caFullscreen")->SetChecked(false);
     EXPECT_FALSE(surface.isVisible());
-    EXPECT_EQ(h.man.Renderer()->VideoClippingWindow(), &h.panel);
+    EXPECT_EQ(h.man.ClippingWindow(), &h.panel);
     EXPECT_EQ(h.man.WindowRect(), FitToAspect(16, 9, {0, 0, 500, 500}, h.man.WinBorderWidth(), true));
     ProcessEventsFor(20); // the posted display change is handled
 
@@ -285,7 +349,7 @@ TEST(WindowLessMan, FullScreenMovesThePictureToTheSurfaceAndBack)
     EXPECT_FALSE(surface.isVisible());
     EXPECT_FALSE(h.Check("caFullscreen")->Checked()) << "closing the surface leaves full screen";
     EXPECT_FALSE(h.man.FullScreen());
-    EXPECT_EQ(h.man.Renderer()->VideoClippingWindow(), &h.panel);
+    EXPECT_EQ(h.man.ClippingWindow(), &h.panel);
 }
 
 TEST(WindowLessMan, TheDetachedWindowHostsThePictureUntilItIsClosed)
@@ -299,7 +363,7 @@ TEST(WindowLessMan, TheDetachedWindowHostsThePictureUntilItIsClosed)
     EXPECT_TRUE(preview.isVisible());
     EXPECT_EQ(preview.geometry(), QRect(20, 30, 400, 300));
     EXPECT_EQ(h.man.VideoControl(), &preview);
-    EXPECT_EQ(h.man.Renderer()->VideoClippingWindow(), &preview);
+    EXPECT_EQ(h.man.ClippingWindow(), &preview);
     EXPECT_EQ(h.man.WindowRect(), FitToAspect(4, 3, {0, 0, 400, 300}, h.man.WinBorderWidth(), true));
     EXPECT_EQ(detach.Caption(), "Embed the video");
 
@@ -308,7 +372,7 @@ TEST(WindowLessMan, TheDetachedWindowHostsThePictureUntilItIsClosed)
     EXPECT_FALSE(detach.Checked()) << "closing the window embeds the video again";
     EXPECT_FALSE(preview.isVisible());
     EXPECT_EQ(h.man.VideoControl(), &h.panel);
-    EXPECT_EQ(h.man.Renderer()->VideoClippingWindow(), &h.panel);
+    EXPECT_EQ(h.man.ClippingWindow(), &h.panel);
     EXPECT_EQ(h.man.WindowRect(), FitToAspect(4, 3, {0, 0, 640, 360}, h.man.WinBorderWidth(), true));
     detach.SetChecked(true);
     EXPECT_EQ(preview.geometry(), QRect(60, 70, 480, 360)) << "the window comes back where it was left";

@@ -2,40 +2,11 @@
 
 #include "MediaGuids.h"
 
-#include <QPainter>
-#include <QWidget>
-
 #include <cstdlib>
 #include <cstring>
 
 const Guid VideoMixingRenderer::ClassId{
     0x51B4ABF3, 0x748F, 0x4E3B, {0xA2, 0x76, 0xC8, 0x28, 0x33, 0x0E, 0x92, 0x6A}};
-
-// The child widget of the clipping window that shows the picture over the destination rectangle.
-class VideoSurface : public QWidget
-{
-  public:
-    VideoSurface(QWidget *parent, const VideoMixingRenderer &renderer) : QWidget(parent), renderer_(renderer)
-    {
-        setAttribute(Qt::WA_OpaquePaintEvent);
-        setAttribute(Qt::WA_TransparentForMouseEvents); // clicks belong to the host
-    }
-
-  protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), Qt::black);
-        const QImage picture = renderer_.ComposedPicture();
-        if (picture.isNull())
-            return;
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(renderer_.PictureTarget(size()), picture);
-    }
-
-  private:
-    const VideoMixingRenderer &renderer_;
-};
 
 namespace
 {
@@ -46,16 +17,13 @@ VideoMixingRenderer::VideoMixingRenderer()
     : RendererFilter(ClassId, "Video Mixing Renderer 9"),
       relay_(std::make_unique<MessageWindow>([this](uint32_t, WPARAM, LPARAM) -> LRESULT {
           if (surface_)
-              surface_->update();
+              surface_->Update();
           return 0;
       }))
 {
 }
 
-VideoMixingRenderer::~VideoMixingRenderer()
-{
-    delete surface_.data();
-}
+VideoMixingRenderer::~VideoMixingRenderer() = default;
 
 namespace
 {
@@ -187,17 +155,12 @@ HRESULT VideoMixingRenderer::GetCurrentImage(std::vector<uint8_t> &dib) const
     return S_OK;
 }
 
-HRESULT VideoMixingRenderer::SetVideoClippingWindow(QWidget *window)
+HRESULT VideoMixingRenderer::SetVideoClippingWindow(VideoSurface *surface)
 {
-    if (window == window_)
+    if (surface == surface_)
         return S_OK;
-    delete surface_.data();
-    window_ = window;
-    if (window) {
-        surface_ = new VideoSurface(window, *this);
-        PlaceSurface();
-        surface_->show();
-    }
+    surface_ = surface;
+    PlaceSurface();
     return S_OK;
 }
 
@@ -213,18 +176,16 @@ void VideoMixingRenderer::PlaceSurface()
 {
     if (!surface_)
         return;
-    surface_->setGeometry(destination_.left, destination_.top, destination_.right - destination_.left,
-                          destination_.bottom - destination_.top);
-    surface_->raise();
-    surface_->update();
+    surface_->Place(QRect(destination_.left, destination_.top, destination_.right - destination_.left,
+                          destination_.bottom - destination_.top));
+    surface_->Update();
 }
 
-HRESULT VideoMixingRenderer::RepaintVideo(QWidget *window)
+HRESULT VideoMixingRenderer::RepaintVideo(VideoSurface *surface)
 {
-    if (!window || window != window_)
+    if (!surface || surface != surface_)
         return E_INVALIDARG;
-    if (surface_)
-        surface_->repaint();
+    surface_->Repaint();
     return S_OK;
 }
 
@@ -253,7 +214,7 @@ HRESULT VideoMixingRenderer::SetAspectRatioMode(uint32_t mode)
         return E_INVALIDARG;
     aspectMode_ = mode;
     if (surface_)
-        surface_->update();
+        surface_->Update();
     return S_OK;
 }
 
@@ -261,7 +222,7 @@ HRESULT VideoMixingRenderer::SetOutputRect(uint32_t stream, const NORMALIZEDRECT
 {
     const HRESULT hr = mixer_.SetOutputRect(stream, rect);
     if (surface_)
-        surface_->update();
+        surface_->Update();
     return hr;
 }
 
@@ -269,7 +230,7 @@ HRESULT VideoMixingRenderer::SetAlphaBitmap(const VMR9AlphaBitmap &block)
 {
     const HRESULT hr = mixer_.SetAlphaBitmap(block);
     if (surface_)
-        surface_->update();
+        surface_->Update();
     return hr;
 }
 
@@ -279,9 +240,4 @@ HRESULT VideoMixingRenderer::SetMonitor(int index)
         return E_INVALIDARG;
     monitor_ = index;
     return S_OK;
-}
-
-QWidget *VideoMixingRenderer::VideoClippingWindow() const
-{
-    return window_;
 }

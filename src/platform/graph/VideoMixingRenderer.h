@@ -2,23 +2,21 @@
 
 #include "RendererFilter.h"
 #include "VideoMixer.h"
+#include "VideoSurface.h"
 #include "platform/core/MessageWindow.h"
 
 #include <QImage>
-#include <QPointer>
 
 #include <atomic>
 #include <memory>
 #include <mutex>
 
-class QWidget;
-class VideoSurface;
-
-// The windowless video renderer: takes 32-bit RGB pictures, keeps the current one and draws it,
-// composed by its mixer (flips, alpha bitmap), scaled with smooth filtering into a destination
-// rectangle of a clipping window (any widget). Pictures are presented on time against the graph
-// clock; a paused graph shows its preroll picture. The streaming thread only copies the picture
-// and asks the UI thread to repaint, so painting never blocks it for longer than that copy.
+// The windowless video renderer: takes 32-bit RGB pictures, keeps the current one and has it
+// drawn, composed by its mixer (flips, alpha bitmap), into a destination rectangle of its
+// clipping window, a VideoSurface (none: the picture is kept and grabbed, shown nowhere).
+// Pictures are presented on time against the graph clock; a paused graph shows its preroll
+// picture. The streaming thread only copies the picture and asks the UI thread to redraw, so
+// drawing never blocks it for longer than that copy.
 //
 // The windowless-control, mixer, monitor and quality operations are for the UI thread; the
 // current image may be asked from any thread.
@@ -33,12 +31,13 @@ class VideoMixingRenderer final : public RendererFilter
     VideoMixingRenderer();
     ~VideoMixingRenderer() override;
 
-    HRESULT SetVideoClippingWindow(QWidget *window);
-    QWidget *VideoClippingWindow() const;
+    // The surface is not owned; see VideoSurface.h.
+    HRESULT SetVideoClippingWindow(VideoSurface *surface);
+    VideoSurface *VideoClippingWindow() const { return surface_; }
     // Either rectangle may be null; the source rectangle is kept but the whole picture is shown.
     HRESULT SetVideoPosition(const RECT *source, const RECT *destination);
     RECT VideoDestination() const { return destination_; }
-    HRESULT RepaintVideo(QWidget *window);
+    HRESULT RepaintVideo(VideoSurface *surface);
     HRESULT DisplayModeChanged();
     // Width and height of the pictures of the connection, and their picture aspect ratio.
     HRESULT GetNativeVideoSize(int32_t &width, int32_t &height, int32_t &aspectX, int32_t &aspectY) const;
@@ -85,12 +84,11 @@ class VideoMixingRenderer final : public RendererFilter
 
     // UI thread only.
     VideoMixer mixer_;
-    QPointer<QWidget> window_;
-    QPointer<VideoSurface> surface_;
-    // Lives on the UI thread and is deleted with the renderer, which drops repaint requests
-    // still queued to it; the streaming thread posts them there, never to `this`.
+    VideoSurface *surface_ = nullptr;
     RECT destination_{};
     uint32_t aspectMode_ = VMR9ARMode_None;
     int monitor_ = 0;
+    // Lives on the UI thread and is deleted with the renderer, which drops repaint requests
+    // still queued to it; the streaming thread posts them there, never to `this`.
     std::unique_ptr<MessageWindow> relay_;
 };

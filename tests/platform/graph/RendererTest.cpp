@@ -7,7 +7,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QWidget>
 
 #include "support/ProcessEvents.h"
 
@@ -15,24 +14,35 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 namespace
 {
 
-// A graph playing a clip into the windowless video renderer, drawn in a window, and the audio
-// renderer.
+// A surface that notes what the renderer asks of it.
+struct RecordingSurface final : VideoSurface {
+    QRect placed;
+    int updates = 0, repaints = 0;
+
+    void Place(const QRect &destination) override { placed = destination; }
+    void Update() override { ++updates; }
+    void Repaint() override { ++repaints; }
+};
+
+// A graph playing a clip into the windowless video renderer, drawn on a recording surface, and
+// the audio renderer.
 struct RendererRig {
     Graph graph;
     FilterPtr source;
     std::shared_ptr<VideoMixingRenderer> video = std::make_shared<VideoMixingRenderer>();
     std::shared_ptr<AudioRenderer> audio = std::make_shared<AudioRenderer>();
-    QWidget window;
+    RecordingSurface surface;
+
+    ~RendererRig() { video->SetVideoClippingWindow(nullptr); }
 
     HRESULT Build(const QString &path)
     {
-        window.resize(660, 380);
-        window.show();
-        video->SetVideoClippingWindow(&window);
+        video->SetVideoClippingWindow(&surface);
         const RECT destination{10, 10, 650, 370};
         video->SetVideoPosition(nullptr, &destination);
         HRESULT hr = graph.AddSourceFilter(path.toStdString(), "Source", source);
@@ -157,9 +167,6 @@ TEST(VideoMixingRenderer, PausedPictureIsTheDecodedFrameComposedByTheMixer)
     EXPECT_EQ(withInlay.pixel(110, 50), qRgb(255, 255, 255));
     EXPECT_EQ(withInlay.pixel(110, 51), paused.pixel(110, 51));
 
-    // What the window shows is the same composition, scaled into the destination rectangle.
-    const QImage shown = rig.window.grab().toImage();
-    EXPECT_EQ(shown.pixelColor(10 + 110, 10 + 50), QColor(255, 255, 255));
     EXPECT_EQ(rig.graph.Stop(), S_OK);
 }
 
@@ -261,9 +268,6 @@ TEST(VideoMixingRenderer, LetterboxKeepsThePicturesAspectInsideTheDestination)
     EXPECT_EQ(rig.video->PictureTarget(QSize(360, 360)), QRect(0, 0, 360, 360)) << "stretched by default";
     ASSERT_EQ(rig.video->SetAspectRatioMode(VideoMixingRenderer::VMR9ARMode_LetterBox), S_OK);
     EXPECT_EQ(rig.video->PictureTarget(QSize(360, 360)), QRect(0, 79, 360, 202));
-    const QImage shown = rig.window.grab().toImage();
-    EXPECT_EQ(shown.pixelColor(10 + 180, 10 + 20), QColor(Qt::black)) << "a band above the picture";
-    EXPECT_NE(shown.pixelColor(10 + 180, 10 + 180), QColor(Qt::black));
     EXPECT_EQ(rig.video->SetAspectRatioMode(7), E_INVALIDARG);
     EXPECT_EQ(rig.graph.Stop(), S_OK);
 }
@@ -281,5 +285,73 @@ TEST(VideoMixingRenderer, NativeSizeComesWithThePicturesAspect)
     std::vector<uint8_t> dib;
     ASSERT_EQ(rig.video->GetCurrentImage(dib), S_OK);
     EXPECT_EQ(ImageOfDib(dib).size(), QSize(720, 576)) << "the current image keeps the native size";
+    EXPECT_EQ(rig.graph.Stop(), S_OK);
+}
+
+// The renderer has its surface draw what changes and never draws itself: the surface is placed at
+// the destination when given and when it moves, told to draw again for each picture (from the
+// streaming thread, through the UI thread) and for each change of the composition, repainted on
+// request; a surface taken off hears nothing more. Without a surface the picture is still kept.
+TEST(VideoMixingRenderer, TellsItsSurfaceWhereAndWhenToDraw)
+{
+    RendererRig rig;
+    const RECT destination{10, 10, 650, 370};
+    EXPECT_EQ(rig.video->VideoClippingWindow(), nullptr);
+    rig.video->SetVideoPosition(nullptr, &destination);
+    rig.video->SetVideoClippingWindow(&rig.surface);
+    EXPECT_EQ(rig.video->VideoClippingWindow(), &rig.surface);
+    EXPECT_EQ(rig.surface.placed, QRect(10, 10, 640, 360)) << "placed when given";
+    ASSERT_EQ(rig.Build(TestMedia::Path("h264_aac.mp4")), S_OK);
+    const RECT moved{0, 20, 320, 200};
+    rig.video->SetVideoPosition(nullptr, &moved);
+    EXPECT_EQ(rig.surface.placed, QRect(0, 20, 320, 180));
+
+    rig.surface.updates = 0;
+    ASSERT_EQ(rig.graph.Run(), S_OK);
+    ProcessEventsFor(400);
+    const int frames = rig.video->FramesDrawn();
+    EXPECT_GT(frames, 3);
+    EXPECT_GE(rig.surface.updates, frames) << "each picture drawn (and the preroll one)";
+
+    const struct Change {
+        const char *name;
+        std::function<HRESULT()> apply;
+    } changes[] = {
+        {"flip",
+         [&] {
+             return rig.video->SetOutputRect(0, NORMALIZEDRECT{1, 0, 0, 1});
+         }},
+        {"aspect mode",
+         [&] { return rig.video->SetAspectRatioMode(VideoMixingRenderer::VMR9ARMode_LetterBox); }},
+        {"inlay off",
+         [&] {
+             VMR9AlphaBitmap off;
+             off.dwFlags = VMR9AlphaBitmap_Disable;
+             return rig.video->SetAlphaBitmap(off);
+         }},
+    };
+    ASSERT_EQ(rig.graph.Pause(), S_OK);
+    ASSERT_TRUE(rig.Settle());
+    ProcessEventsFor(50);
+    for (const Change &c : changes) {
+        const int before = rig.surface.updates;
+        ASSERT_EQ(c.apply(), S_OK) << c.name;
+        EXPECT_GT(rig.surface.updates, before) << c.name;
+    }
+
+    RecordingSurface other;
+    EXPECT_EQ(rig.video->RepaintVideo(&other), E_INVALIDARG);
+    EXPECT_EQ(rig.video->RepaintVideo(nullptr), E_INVALIDARG);
+    EXPECT_EQ(rig.surface.repaints, 0);
+    EXPECT_EQ(rig.video->RepaintVideo(&rig.surface), S_OK);
+    EXPECT_EQ(rig.surface.repaints, 1);
+
+    rig.video->SetVideoClippingWindow(nullptr);
+    const int before = rig.surface.updates, drawn = rig.video->FramesDrawn();
+    ASSERT_EQ(rig.graph.Run(), S_OK);
+    ProcessEventsFor(200);
+    EXPECT_GT(rig.video->FramesDrawn(), drawn) << "pictures go on without a surface";
+    EXPECT_EQ(rig.surface.updates, before);
+    EXPECT_FALSE(CurrentImage(*rig.video).isNull()) << "and the current one is kept for grabs";
     EXPECT_EQ(rig.graph.Stop(), S_OK);
 }
