@@ -8,8 +8,10 @@
 #include "session/ProgramCore.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
-int TJobRunner::Run()
+void TJobRunner::Run()
 {
     // The handlers come first: a signal while the core is built waits in their pipe.
     TProgramCore *running = nullptr;
@@ -31,8 +33,11 @@ int TJobRunner::Run()
         core.Switch().Run(core.Switch().CommandLine);
     core.StopAll();
     core.SaveAtClosing();
-    running = nullptr;
-    if (termination.LastSignal() != 0)
-        return 128 + termination.LastSignal();
-    return std::max(core.Switch().ExitStatus(), started ? 0 : 1);
+    const int status = termination.LastSignal() != 0 ? 128 + termination.LastSignal()
+                                                     : std::max(core.Switch().ExitStatus(), started ? 0 : 1);
+    // What the job made is on disk (images and preferences are written whole before they are
+    // renamed into place): the process ends here instead of tearing down the graph, its threads
+    // and the sound device, which cost a short job a quarter of its time.
+    std::fflush(nullptr);
+    std::_Exit(status);
 }

@@ -4,8 +4,8 @@
 
 // A command-line job without the window: the program's core alone (action lists, switch,
 // preferences, script engine, session), the preferences loaded, the switches applied in order as
-// the window applies them, the preferences saved. SIGINT and SIGTERM stop the job after the step
-// under way; the preferences are still saved. UI thread only.
+// the window applies them, the preferences saved, and the process ended. SIGINT and SIGTERM stop
+// the job after the step under way; the preferences are still saved. UI thread only.
 class TJobRunner
 {
   public:
@@ -16,9 +16,9 @@ class TJobRunner
     {
     }
 
-    // Runs the job; the exit status: 0 every step done, 1 a step failed, 2 the command line was
-    // wrong, 128 + the signal's number when one stopped it.
-    int Run();
+    // Runs the job and ends the process with its exit status: 0 every step done, 1 a step failed,
+    // 2 the command line was wrong, 128 + the signal's number when one stopped it.
+    [[noreturn]] void Run();
 
   private:
     QString programFolder_;

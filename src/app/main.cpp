@@ -197,7 +197,7 @@ int main(int argc, char *argv[])
         // a QApplication"), rather than a window side creeping into the job.
         QGuiApplication app(argc, argv);
         NameApplication();
-        return StreamThread::EndProgram(TJobRunner(ProgramFolder(), startScript).Run());
+        TJobRunner(ProgramFolder(), startScript).Run();
     }
     QApplication app(argc, argv);
     NameApplication();

@@ -86,7 +86,7 @@ TIniPreferencesMan::~TIniPreferencesMan()
         Flush();
 }
 
-bool TIniPreferencesMan::Flush() const
+bool TIniPreferencesMan::Flush()
 {
     QByteArray bytes("\xFF\xFE", 2);
     for (const QString &line : lines_) {
@@ -94,8 +94,10 @@ bool TIniPreferencesMan::Flush() const
         bytes.append(reinterpret_cast<const char *>(withEnd.utf16()), withEnd.size() * 2);
     }
     QString reason;
-    if (AtomicFile::Write(fileName_, bytes, reason))
+    if (AtomicFile::Write(fileName_, bytes, reason)) {
+        changed_ = false;
         return true;
+    }
     qCWarning(lcFramework).noquote() << "Cannot save the settings file" << fileName_ << "-" << reason;
     return false;
 }

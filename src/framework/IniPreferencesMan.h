@@ -31,7 +31,7 @@ class TIniPreferencesMan final : public TPreferencesMan
 
     // Writes the lines to the file now; false (the old file intact, the reason logged) when it
     // cannot.
-    bool Flush() const;
+    bool Flush() override;
     const QStringList &Lines() const { return lines_; }
 
     // Decodes a file's bytes: UTF-16 LE/BE or UTF-8 by byte-order mark; without one, UTF-8 when

@@ -14,6 +14,9 @@ class TPreferencesMan
 {
   public:
     virtual ~TPreferencesMan() = default;
+    // Puts what is held in memory on disk now; a store that writes as it goes has nothing to do.
+    // False (the reason logged) when it cannot.
+    virtual bool Flush() { return true; }
 
     virtual bool GetValueNames(QStringList &list) = 0;
     virtual bool GetKeyNames(QStringList &list) = 0;

@@ -116,3 +116,9 @@ bool TRegPreferencesMan::ReadFloat(const QString &name, double &x)
     std::memcpy(&x, bytes->constData(), sizeof x);
     return true;
 }
+
+// Values of a key still open are in the store's memory until its handle closes.
+bool TRegPreferencesMan::Flush()
+{
+    return SUCCEEDED(store_.Flush());
+}

@@ -18,6 +18,7 @@ class TRegPreferencesMan final : public TPreferencesMan
     bool GetKeyNames(QStringList &list) override;
     bool OpenKey(const QString &name, bool create) override;
     bool CloseKey() override;
+    bool Flush() override;
     bool WriteString(const QString &name, const QString &text) override;
     bool ReadString(const QString &name, QString &text) override;
     bool DeleteValue(const QString &name) override;

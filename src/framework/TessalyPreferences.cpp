@@ -126,6 +126,7 @@ bool TTessalyPreferences::SaveAtClosing()
         WriteString(QStringLiteral("ExeName"), QCoreApplication::applicationFilePath());
         if (OnSavePrefs)
             OnSavePrefs(*this);
+        backend_->Flush(); // on disk now: a program may end without tearing itself down
     }
     return true;
 }

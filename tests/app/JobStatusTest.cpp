@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -102,4 +103,24 @@ TEST(JobStatus, HelpAndAJobWithoutQuitEndByThemselves)
     EXPECT_TRUE(help.out.contains("Exit status: 0 every step done")) << help.out.toStdString();
     const KestrinRun job = RunKestrin({"/n=5"}, dir.filePath("config"), 20000);
     EXPECT_TRUE(job.Clean()) << job.err.toStdString();
+}
+
+// A job ends as soon as its work is on disk: the settings it changed are stored, in the registry
+// store as in a portable settings file, though the program does not tear itself down.
+TEST(JobStatus, AJobStoresItsSettingsBeforeItEnds)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString store = dir.filePath("config/Marvo Tessaly/registry.reg");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(store).path()));
+    Write(store, "Windows Registry Editor Version 5.00\r\n\r\n"
+                 "[HKEY_CURRENT_USER\\Software\\Marvo Tessaly\\Kestrin]\r\n\r\n");
+    const KestrinRun run = RunKestrin({"/n=7"}, dir.filePath("config"), 20000);
+    ASSERT_TRUE(run.Clean()) << run.err.toStdString();
+    QFile file(store);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text =
+        QString::fromUtf16(reinterpret_cast<const char16_t *>(file.readAll().constData() + 2));
+    EXPECT_TRUE(text.contains("\"NextNum\"=dword:00000007")) << text.toStdString();
+    EXPECT_TRUE(text.contains("\"Version\"=")) << "the values of the root key too";
 }
