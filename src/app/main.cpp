@@ -15,7 +15,6 @@
 #include <QTextStream>
 
 #include <cstdlib>
-#include <cstring>
 
 namespace
 {
@@ -33,21 +32,24 @@ void ChooseHeadlessPlatform()
         qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
-bool HasOption(int argc, char *argv[], const char *option)
-{
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], option) == 0)
-            return true;
-    return false;
-}
-
-// A job: a script to run, or switches that do more than name files to open (which a desktop passes).
-bool IsJob(int argc, char *argv[])
+// The arguments after the program's name, read before any Qt application exists.
+QStringList Arguments(int argc, char *argv[])
 {
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    return arguments.contains(QLatin1String(ProgramOptions::Script)) ||
+    return arguments;
+}
+
+bool HasOption(const QStringList &arguments, const char *option)
+{
+    return arguments.contains(QLatin1String(option));
+}
+
+// A job: a script to run, or switches that do more than name files to open (which a desktop passes).
+bool IsJob(const QStringList &arguments)
+{
+    return HasOption(arguments, ProgramOptions::Script) ||
            !TSingleInstance::FilesToOpen(ProgramOptions::Switches(arguments)).has_value();
 }
 
@@ -64,12 +66,10 @@ QString SwitchDescription(TCustomAbstractAction &action)
 }
 
 // The value after `option`, empty when the option is not given.
-QString OptionValue(int argc, char *argv[], const char *option)
+QString OptionValue(const QStringList &arguments, const char *option)
 {
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], option) == 0)
-            return QString::fromLocal8Bit(argv[i + 1]);
-    return {};
+    const qsizetype at = arguments.indexOf(QLatin1String(option));
+    return at < 0 ? QString() : arguments.value(at + 1);
 }
 
 QString HelpText(const TKSSwitch &commandLine)
@@ -165,16 +165,17 @@ int RunWindow(QApplication &app, const QString &startScript)
 
 int main(int argc, char *argv[])
 {
-    if (const QStringList unknown = ProgramOptions::Unknown(argc, argv); !unknown.isEmpty()) {
+    const QStringList arguments = Arguments(argc, argv);
+    if (const QStringList unknown = ProgramOptions::Unknown(arguments); !unknown.isEmpty()) {
         QTextStream(stderr) << "kestrin: unknown option " << unknown.join(QStringLiteral(", "))
                             << "; kestrin --help lists them\n";
         return ProgramOptions::UsageStatus;
     }
-    if (HasOption(argc, argv, "--version")) {
+    if (HasOption(arguments, "--version")) {
         Print(ProgramIdentity::Title() + QLatin1Char('\n'));
         return EXIT_SUCCESS;
     }
-    if (HasOption(argc, argv, "--help")) {
+    if (HasOption(arguments, "--help")) {
         // Actions need the GUI side of Qt, though no window opens: the offscreen platform
         // serves with or without a display. No widget is made, so no widget application.
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -185,20 +186,17 @@ int main(int argc, char *argv[])
     }
 
     KeepPictureMemory();
-    const QString startScript = OptionValue(argc, argv, ProgramOptions::Script);
-    const bool noWindow =
-        HasOption(argc, argv, ProgramOptions::NoWindow) || (!HasDisplay() && IsJob(argc, argv));
-    if (noWindow)
+    const QString startScript = OptionValue(arguments, ProgramOptions::Script);
+    Logging::SetVerbose(HasOption(arguments, "--verbose"));
+    if (HasOption(arguments, ProgramOptions::NoWindow) || (!HasDisplay() && IsJob(arguments))) {
         qputenv("QT_QPA_PLATFORM", "offscreen"); // a batch started on a desktop flashes no window
-    ChooseHeadlessPlatform();
-    Logging::SetVerbose(HasOption(argc, argv, "--verbose"));
-    if (noWindow) {
         // A job makes no widget: one made by mistake stops the program at once ("Must construct
         // a QApplication"), rather than a window side creeping into the job.
         QGuiApplication app(argc, argv);
         NameApplication();
         TJobRunner(ProgramFolder(), startScript).Run();
     }
+    ChooseHeadlessPlatform();
     QApplication app(argc, argv);
     NameApplication();
     QApplication::setWindowIcon(TSharedImages::ProgramIcon());

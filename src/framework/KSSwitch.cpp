@@ -94,12 +94,7 @@ bool TKSSwitch::Mentions(const TCustomAbstractAction *action) const
     for (const QString &argument : CommandLine) {
         if (argument.isEmpty())
             continue;
-        // A bare argument or a path naming an existing file goes to the default action.
-        const QString name =
-            IsAbsolutePath(argument, SwitchName(argument)) ? QString() : SwitchName(argument);
-        TCustomAbstractAction *reached = !name.isEmpty()                ? Find(name)
-                                         : QFileInfo(argument).isFile() ? DefaultAction.data()
-                                                                        : nullptr;
+        const TCustomAbstractAction *reached = Reached(argument, ArgumentName(argument));
         if (reached && reached == action)
             return true;
     }
@@ -122,6 +117,21 @@ bool TKSSwitch::IsAbsolutePath(const QString &argument, const QString &name) con
            !Find(name) && QFileInfo::exists(argument);
 }
 
+QString TKSSwitch::ArgumentName(const QString &argument) const
+{
+    const QString name = SwitchName(argument);
+    return IsAbsolutePath(argument, name) ? QString() : name;
+}
+
+// A bare argument reaches the default action when it names an existing file, as a desktop
+// passes files; a bare word naming no file reaches nothing, lest it reach the wrong action.
+TCustomAbstractAction *TKSSwitch::Reached(const QString &argument, const QString &name) const
+{
+    if (!name.isEmpty())
+        return Find(name);
+    return QFileInfo(argument).isFile() ? DefaultAction.data() : nullptr;
+}
+
 void TKSSwitch::Parse(const QString &argument)
 {
     if (argument.isEmpty())
@@ -131,11 +141,9 @@ void TKSSwitch::Parse(const QString &argument)
                        : first == QLatin1Char('-') ? smMinus
                        : first == QLatin1Char('/') ? smSlash
                                                    : smBare;
-    QString name = SwitchName(argument);
-    if (IsAbsolutePath(argument, name)) {
+    const QString name = ArgumentName(argument);
+    if (name.isEmpty())
         mode = smBare;
-        name.clear();
-    }
     QString value = argument;
     if (mode != smBare) {
         const qsizetype equals = argument.indexOf(QLatin1Char('='));
@@ -147,13 +155,11 @@ void TKSSwitch::Parse(const QString &argument)
         quit_ = true;
         return;
     }
-    // A bare argument opens the file it names, as a desktop passes files; a bare word that names
-    // no file, and a switch no action has, would reach the wrong action: both are refused.
-    TCustomAbstractAction *action = name.isEmpty() ? DefaultAction.data() : Find(name);
-    if (name.isEmpty() && !QFileInfo(argument).isFile())
-        return RefuseArgument(argument, QStringLiteral("it is neither a switch nor an existing file"));
+    TCustomAbstractAction *action = Reached(argument, name);
     if (!action)
-        return RefuseArgument(argument, QStringLiteral("no such switch"));
+        return RefuseArgument(argument, name.isEmpty()
+                                            ? QStringLiteral("it is neither a switch nor an existing file")
+                                            : QStringLiteral("no such switch"));
     pending_.Add(action, mode, value);
 }
 

@@ -75,6 +75,10 @@ class TKSSwitch : public QObject
     void Parse(const QString &argument);
     void RefuseArgument(const QString &argument, const QString &reason);
     bool IsAbsolutePath(const QString &argument, const QString &name) const;
+    // The lower-case switch name of an argument; empty for a bare argument or an absolute path.
+    QString ArgumentName(const QString &argument) const;
+    // The action an argument of that name reaches; none for an unknown switch or a stray word.
+    TCustomAbstractAction *Reached(const QString &argument, const QString &name) const;
     // The lower-case switch name of an argument after "+", "-" or "/", or empty.
     static QString SwitchName(const QString &argument);
     void ExecuteEntries();

@@ -15,15 +15,15 @@ QStringList Switches(const QStringList &arguments)
     return switches;
 }
 
-QStringList Unknown(int argc, char *argv[])
+QStringList Unknown(const QStringList &arguments)
 {
     static const QStringList known = {QStringLiteral("--help"), QStringLiteral("--version"),
                                       QStringLiteral("--verbose"), QLatin1String(NoWindow),
                                       QLatin1String(Script)};
     QStringList unknown;
-    for (int i = 1; i < argc; ++i) {
-        const QString argument = QString::fromLocal8Bit(argv[i]);
-        if (argument == QLatin1String(Script) && i + 1 == argc)
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &argument = arguments[i];
+        if (argument == QLatin1String(Script) && i + 1 == arguments.size())
             unknown << argument + QStringLiteral(" (without a file)");
         else if (argument == QLatin1String(Script))
             ++i;

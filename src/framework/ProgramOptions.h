@@ -17,8 +17,8 @@ inline constexpr int UsageStatus = 2;
 
 // `arguments` without the program's options and their values.
 QStringList Switches(const QStringList &arguments);
-// The arguments of a program's command line that look like options ("--...") but are none of
+// The arguments (after the program's name) that look like options ("--...") but are none of
 // the program's, and "--script" without its file.
-QStringList Unknown(int argc, char *argv[]);
+QStringList Unknown(const QStringList &arguments);
 
 } // namespace ProgramOptions

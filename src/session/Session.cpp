@@ -73,6 +73,7 @@ struct TSession::Settings {
 
 TSession::TSession(Managers managers, TCustomKSActionList &settings, QObject *owner)
     : QObject(owner), m_(managers), s_(std::make_unique<Settings>(settings)),
+      play_(FindAction<TCheckAction>(managers.navigation, "caPlay")),
       sceneNavigation_(std::make_unique<TSceneNavigation>(scenes_, managers.navigation)),
       soundPositionTimer_(new QTimer(this))
 {
@@ -132,8 +133,7 @@ SessionResult TSession::Refuse(const QString &path, const QString &reason)
 
 SessionResult TSession::ConnectStreams(const QString &path)
 {
-    TCheckAction *play = FindAction<TCheckAction>(m_.navigation, "caPlay");
-    const bool playing = play->Checked();
+    const bool playing = play_->Checked();
     m_.navigation.Quiet = true;
     m_.navigation.Stop();
     QCoreApplication::processEvents();
@@ -175,7 +175,7 @@ void TSession::SettleOpened(const QString &path, bool video, bool audio, bool pl
         m_.navigation.WaitGraphSettled();
     m_.video.FramesNotifier().SetActive(video);
     m_.navigation.Quiet = false;
-    FindAction<TCheckAction>(m_.navigation, "caPlay")->SetPlainChecked(playing);
+    play_->SetPlainChecked(playing);
     if (playing)
         m_.navigation.Play();
     const TVideoData &data = m_.video.VideoData();
@@ -198,12 +198,9 @@ void TSession::Close()
 {
     emit Closing(videoPath_);
     scenes_.Clear();
-    FindAction<TCheckAction>(m_.navigation, "caPlay")->SetPlainChecked(false);
+    play_->SetPlainChecked(false);
     m_.navigation.Stop();
-    m_.audio.DisconnectAudio();
-    m_.audio.ResetAudioDecoderSearch();
-    m_.video.DisconnectVideo(true);
-    m_.video.ResetDecoderSearch();
+    DisconnectStreams(true);
     m_.video.SetGraph(nullptr);
     m_.navigation.GraphBuilder->Clear();
     FollowSoundAlone(false);
@@ -213,9 +210,15 @@ void TSession::Close()
 
 void TSession::ReleaseMedia()
 {
+    DisconnectStreams(false);
+}
+
+// `showPanel`: the video window shows its panel in place of the picture.
+void TSession::DisconnectStreams(bool showPanel)
+{
     m_.audio.DisconnectAudio();
     m_.audio.ResetAudioDecoderSearch();
-    m_.video.DisconnectVideo(false);
+    m_.video.DisconnectVideo(showPanel);
     m_.video.ResetDecoderSearch();
 }
 
@@ -360,31 +363,29 @@ SessionResult TSession::Copy()
     return result;
 }
 
-// A capture that fails is told: on standard error always, in a message when a video is open.
 SessionResult TSession::CaptureOrReport(const QString &operation)
 {
     const SessionResult captured = Capture();
-    if (captured)
-        return captured;
-    const QString reason =
-        videoPath_.isEmpty() ? captured.reason : QStringLiteral("%1 (%2)").arg(captured.reason, videoPath_);
-    Logging::ReportFailure(lcSession(), QStringLiteral("Cannot %1: %2").arg(operation, reason));
+    return captured ? captured : FailTaking(operation, captured.reason);
+}
+
+// A grab, copy or save that found nothing to take is told: on standard error always, naming the
+// video, and in a message when a video is open.
+SessionResult TSession::FailTaking(const QString &operation, const QString &reason)
+{
+    const QString named = videoPath_.isEmpty() ? reason : QStringLiteral("%1 (%2)").arg(reason, videoPath_);
+    Logging::ReportFailure(lcSession(), QStringLiteral("Cannot %1: %2").arg(operation, named));
     if (videoStream_)
-        emit Failed(captured.reason);
-    return captured;
+        emit Failed(reason);
+    return SessionResult::Failed(reason);
 }
 
 // Without a captured picture there is nothing to save: the blank thumbnail of a video just opened,
 // or a grab that found no picture on show.
 SessionResult TSession::SaveSnapshot()
 {
-    if (capturedFrame_.isNull()) {
-        const QString reason = videoStream_ ? NoPictureText() : NoVideoText();
-        Logging::ReportFailure(lcSession(), QStringLiteral("Cannot save: ") + reason);
-        if (videoStream_)
-            emit Failed(reason);
-        return SessionResult::Failed(reason);
-    }
+    if (capturedFrame_.isNull())
+        return FailTaking(QStringLiteral("save"), videoStream_ ? NoPictureText() : NoVideoText());
     if (QFileInfo::exists(nextImagePath_) && s_->baConfirmerImage->Value() && !ConfirmOverwrite())
         return SessionResult::Done();
     return WriteSnapshot();

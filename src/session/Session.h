@@ -138,6 +138,8 @@ class TSession : public QObject
     struct Settings;
     SessionResult Fail(const QString &path, const QString &reason);
     SessionResult CaptureOrReport(const QString &operation);
+    SessionResult FailTaking(const QString &operation, const QString &reason);
+    void DisconnectStreams(bool showPanel);
     SessionResult ConnectStreams(const QString &path);
     void SettleOpened(const QString &path, bool video, bool audio, bool playing);
     void FollowSoundAlone(bool on);
@@ -148,6 +150,7 @@ class TSession : public QObject
 
     Managers m_;
     std::unique_ptr<Settings> s_;
+    TCheckAction *play_; // the navigation's play command
     TGrabSource *source_ = nullptr;
     QString videoPath_;
     bool videoStream_ = false;
