@@ -208,10 +208,11 @@ TEST_F(SessionTest, AFailedOpenSaysWhyOnce)
         file.write("not a video\n");
     }
     const QString clip = TestMedia::Path(MediaFacts::H264Aac.file);
-    const struct {
+    struct OpenCase {
         QString path;
         QString reason;
-    } opened[] = {
+    };
+    const OpenCase opened[] = {
         {folder + "does_not_exist.mp4", "the file does not exist"},
         {Pictures(), "it is not a regular file"},
         {fake, "no video or audio stream found"},
@@ -231,10 +232,7 @@ TEST_F(SessionTest, AFailedOpenSaysWhyOnce)
         EXPECT_TRUE(Session().VideoPath().isEmpty());
         EXPECT_FALSE(Get<TNopeAction>("naGrab").isEnabled());
     }
-    const struct {
-        QString path;
-        QString reason;
-    } refused[] = {
+    const OpenCase refused[] = {
         {folder + "does_not_exist.mp4", "the file does not exist"},
         {Pictures(), "it is a folder, not a file"},
         {text, ".txt files are not a type this program opens"},
