@@ -353,11 +353,11 @@ void TVideoMan::NotifyFormat(const TVideoData &data)
 
 // --- Capture -----------------------------------------------------------------------------------
 
-bool TVideoMan::GrabCurrentImage(QImage &bitmap)
+bool TVideoMan::GrabCurrentImage(QImage &bitmap, int64_t *mediaTime)
 {
     try {
         std::vector<uint8_t> dib;
-        if (!Renderer() || FAILED(Renderer()->GetCurrentImage(dib)))
+        if (!Renderer() || FAILED(Renderer()->GetCurrentImage(dib, mediaTime)))
             return false;
         QImage image = ImageFromPackedDib(std::move(dib));
         if (image.isNull())

@@ -92,7 +92,8 @@ class TVideoMan : public TWindowLessMan, public GraphBuilderCallback
     void ComposeInsertLines();
 
     // The picture on screen at its native size, with the inlay as shown; false when none.
-    bool GrabCurrentImage(QImage &bitmap);
+    // `mediaTime`, when given, gets that picture's media time.
+    bool GrabCurrentImage(QImage &bitmap, int64_t *mediaTime = nullptr);
 
     HRESULT SelectedFilter(const Guid &classId) override;
     // Shows `richText` on the message panel instead of a picture, as when there is no video.

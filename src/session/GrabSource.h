@@ -20,8 +20,9 @@ class TGrabSource
     // picture and the inlay values belong to one frame. Returns at once when paused.
     virtual void WaitForFreshFrame() = 0;
     // The picture the renderer shows, at the video's stored size and in the renderer's pixel
-    // format (32-bit for the deinterlacer); false, with `frame` untouched, when none came.
-    virtual bool GrabCurrentImage(QImage &frame) = 0;
+    // format (32-bit for the deinterlacer), and the frames notifier's time of that very picture
+    // (as CurrentTime()); false, with both untouched, when none came.
+    virtual bool GrabCurrentImage(QImage &frame, int64_t &time) = 0;
     // The display aspect terms of the video window (x, y); 0 while unknown.
     virtual QSize DisplayAspect() const = 0;
     // Hands the forced aspect setting (0 as declared, 1 4:3, 2 16:9, 3 stored size) to the video
@@ -31,6 +32,6 @@ class TGrabSource
     // duration; both 0 without a frames notifier.
     virtual int64_t CurrentTime() const = 0;
     virtual int64_t FrameDuration() const = 0;
-    // The text of the navigation strip's position field.
-    virtual QString PositionText() const = 0;
+    // The navigation strip's position text of `time`.
+    virtual QString PositionText(int64_t time) const = 0;
 };

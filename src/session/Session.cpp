@@ -315,26 +315,13 @@ SessionResult TSession::Capture()
         return SessionResult::Failed(NoVideoText());
     }
     QImage frame;
-    RebuildNextImageNameAt(GrabPictureAndTime(frame));
-    if (frame.isNull())
-        return SessionResult::Failed(NoPictureText());
-    TakeFrame(frame, source_->DisplayAspect(), source_->PositionText());
-    return SessionResult::Done();
-}
-
-// While playing, the next picture may come between copying the picture and reading its time: the
-// copy is taken again until both belong to one picture.
-int64_t TSession::GrabPictureAndTime(QImage &frame)
-{
     int64_t time = source_->CurrentTime();
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        source_->GrabCurrentImage(frame);
-        const int64_t after = source_->CurrentTime();
-        if (after == time)
-            break;
-        time = after;
-    }
-    return time;
+    const bool grabbed = source_->GrabCurrentImage(frame, time);
+    RebuildNextImageNameAt(time);
+    if (!grabbed || frame.isNull())
+        return SessionResult::Failed(NoPictureText());
+    TakeFrame(frame, source_->DisplayAspect(), source_->PositionText(time));
+    return SessionResult::Done();
 }
 
 void TSession::TakeFrame(const QImage &native, const QSize &displayAspect, const QString &positionText)

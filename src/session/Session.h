@@ -144,7 +144,6 @@ class TSession : public QObject
     void SettleOpened(const QString &path, bool video, bool audio, bool playing);
     void FollowSoundAlone(bool on);
     void RebuildNextImageNameAt(int64_t time);
-    int64_t GrabPictureAndTime(QImage &frame);
     bool ConfirmOverwrite();
     void AdvanceNumber();
 

@@ -1,5 +1,6 @@
 #include "VideoGrabSource.h"
 
+#include "media/FramesNotifier.h"
 #include "media/NavMan.h"
 #include "media/PositionText.h"
 #include "output/VideoMan.h"
@@ -18,9 +19,13 @@ void TVideoGrabSource::WaitForFreshFrame()
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
-bool TVideoGrabSource::GrabCurrentImage(QImage &frame)
+bool TVideoGrabSource::GrabCurrentImage(QImage &frame, int64_t &time)
 {
-    return video_.GrabCurrentImage(frame);
+    int64_t mediaTime = 0;
+    if (!video_.GrabCurrentImage(frame, &mediaTime))
+        return false;
+    time = navigation_.FramesNotifier ? navigation_.FramesNotifier->PositionOf(mediaTime) : 0;
+    return true;
 }
 
 QSize TVideoGrabSource::DisplayAspect() const
@@ -43,7 +48,7 @@ int64_t TVideoGrabSource::FrameDuration() const
     return navigation_.FramesNotifier ? navigation_.FrameDuration : 0;
 }
 
-QString TVideoGrabSource::PositionText() const
+QString TVideoGrabSource::PositionText(int64_t time) const
 {
-    return ::PositionText(CurrentTime(), navigation_.FrameDuration);
+    return ::PositionText(time, navigation_.FrameDuration);
 }

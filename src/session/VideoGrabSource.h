@@ -16,12 +16,12 @@ class TVideoGrabSource : public TGrabSource
     TVideoGrabSource(TVideoMan &video, TNavMan &navigation) : video_(video), navigation_(navigation) {}
 
     void WaitForFreshFrame() override;
-    bool GrabCurrentImage(QImage &frame) override;
+    bool GrabCurrentImage(QImage &frame, int64_t &time) override;
     QSize DisplayAspect() const override;
     void SetForcedAspect(int mode) override;
     int64_t CurrentTime() const override;
     int64_t FrameDuration() const override;
-    QString PositionText() const override;
+    QString PositionText(int64_t time) const override;
 
   private:
     TVideoMan &video_;

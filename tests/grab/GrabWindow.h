@@ -34,18 +34,19 @@ class FrameSource final : public TGrabSource
 {
   public:
     void WaitForFreshFrame() override { ++waits; }
-    bool GrabCurrentImage(QImage &f) override
+    bool GrabCurrentImage(QImage &f, int64_t &t) override
     {
         if (!deliver)
             return false;
         f = frame;
+        t = time;
         return true;
     }
     QSize DisplayAspect() const override { return aspect; }
     void SetForcedAspect(int mode) override { forced = mode; }
     int64_t CurrentTime() const override { return time; }
     int64_t FrameDuration() const override { return frameDuration; }
-    QString PositionText() const override { return position; }
+    QString PositionText(int64_t) const override { return position; }
 
     QImage frame;
     bool deliver = true;

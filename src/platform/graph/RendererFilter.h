@@ -62,6 +62,9 @@ class RendererFilter : public Filter
     // on to the target.
     virtual bool PresentsBeforeSegment() const { return true; }
 
+    // Segment start + sample start: the media time the sample shows.
+    REFERENCE_TIME MediaTime(const SamplePtr &sample) const;
+
     HRESULT OnInactive() override;
     HRESULT OnRun(REFERENCE_TIME streamStart) override;
     HRESULT OnPause() override;
@@ -76,7 +79,6 @@ class RendererFilter : public Filter
     void BeginFlush();
     void ResetStream();
     void CompleteIfDue(std::unique_lock<std::mutex> &lock);
-    REFERENCE_TIME MediaTime(const SamplePtr &sample) const;
 
     InputPin *input_;
     // Under the state lock: shared by the streaming thread, the graph and flushes.

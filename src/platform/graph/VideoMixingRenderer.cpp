@@ -80,6 +80,7 @@ void VideoMixingRenderer::TakePicture(const SamplePtr &sample)
     const size_t rowBytes = size_t(width_) * 4;
     if (width_ <= 0 || sample->ActualLength() < rowBytes * size_t(height_))
         return;
+    pictureTime_ = MediaTime(sample);
     if (!bottomUp_) {
         // Top-down rows are the picture as it stands: keep the sample instead of copying it. The
         // image holds a reference that returns the sample to its pool when the last copy goes.
@@ -125,12 +126,14 @@ void VideoMixingRenderer::RequestRepaint()
     MessageWindow::PostMessage(relay_->Handle(), RepaintMessage);
 }
 
-QImage VideoMixingRenderer::ComposedPicture() const
+QImage VideoMixingRenderer::ComposedPicture(REFERENCE_TIME *time) const
 {
     QImage picture;
     {
         std::lock_guard lock(pictureMutex_);
         picture = picture_; // shared: the streaming thread detaches before writing again
+        if (time)
+            *time = pictureTime_;
     }
     return picture.isNull() ? picture : mixer_.Compose(picture);
 }
@@ -146,9 +149,9 @@ QRect VideoMixingRenderer::PictureTarget(const QSize &surface) const
     return fitted;
 }
 
-HRESULT VideoMixingRenderer::GetCurrentImage(std::vector<uint8_t> &dib) const
+HRESULT VideoMixingRenderer::GetCurrentImage(std::vector<uint8_t> &dib, REFERENCE_TIME *time) const
 {
-    const QImage picture = ComposedPicture();
+    const QImage picture = ComposedPicture(time);
     if (picture.isNull())
         return Input()->IsConnected() ? E_FAIL : VFW_E_NOT_CONNECTED;
     dib = VideoMixer::PackedDib(picture);

@@ -43,8 +43,9 @@ class VideoMixingRenderer final : public RendererFilter
     HRESULT GetNativeVideoSize(int32_t &width, int32_t &height, int32_t &aspectX, int32_t &aspectY) const;
     // A packed DIB (BITMAPINFOHEADER, 32-bit bottom-up pixels) of the current picture at native
     // size, as the mixer composes it. VFW_E_NOT_CONNECTED or E_FAIL when there is no picture.
-    // UI thread, like the mixer settings it composes with.
-    HRESULT GetCurrentImage(std::vector<uint8_t> &dib) const;
+    // UI thread, like the mixer settings it composes with. `time`, when given, gets the media
+    // time of that very picture (read with it, so a picture arriving meanwhile cannot split them).
+    HRESULT GetCurrentImage(std::vector<uint8_t> &dib, REFERENCE_TIME *time = nullptr) const;
     HRESULT SetAspectRatioMode(uint32_t mode);
     uint32_t AspectRatioMode() const { return aspectMode_; }
 
@@ -55,8 +56,9 @@ class VideoMixingRenderer final : public RendererFilter
     // Pictures presented while running since the stream started. Any thread.
     int FramesDrawn() const { return framesDrawn_; }
 
-    // UI thread: what the surface paints (composed picture, its target inside the surface).
-    QImage ComposedPicture() const;
+    // UI thread: what the surface paints (composed picture, its target inside the surface), and
+    // optionally the picture's media time.
+    QImage ComposedPicture(REFERENCE_TIME *time = nullptr) const;
     QRect PictureTarget(const QSize &surface) const;
 
   protected:
@@ -77,6 +79,7 @@ class VideoMixingRenderer final : public RendererFilter
     // UI thread and grabs.
     mutable std::mutex pictureMutex_;
     QImage picture_;
+    REFERENCE_TIME pictureTime_ = 0; // media time of picture_
     int width_ = 0, height_ = 0;
     bool bottomUp_ = true;
     int aspectX_ = 0, aspectY_ = 0;

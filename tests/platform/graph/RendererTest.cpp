@@ -195,6 +195,34 @@ TEST(VideoMixingRenderer, PlaysInRealTimeAndPausingHoldsThePicture)
     EXPECT_EQ(rig.graph.Stop(), S_OK);
 }
 
+// While playing, a picture copied with its time is the frame of that time: the next picture may
+// arrive between any two reads, never between the picture and its time.
+TEST(VideoMixingRenderer, APictureGrabbedWhilePlayingComesWithItsOwnTime)
+{
+    const QString path = TestMedia::Path("h264_aac.mp4");
+    constexpr REFERENCE_TIME frameDuration = 400000;
+    RendererRig rig;
+    ASSERT_EQ(rig.Build(path), S_OK);
+    ASSERT_EQ(rig.graph.Run(), S_OK);
+    std::vector<std::pair<QImage, REFERENCE_TIME>> grabs;
+    for (int wait : {300, 170, 230, 410, 90}) {
+        ProcessEventsFor(wait);
+        std::vector<uint8_t> dib;
+        REFERENCE_TIME time = -1;
+        ASSERT_EQ(rig.video->GetCurrentImage(dib, &time), S_OK);
+        grabs.emplace_back(ImageOfDib(dib), time);
+    }
+    EXPECT_EQ(rig.graph.Stop(), S_OK);
+    for (const auto &[image, time] : grabs) {
+        const int frame = int(time / frameDuration);
+        SCOPED_TRACE(frame);
+        ASSERT_GT(frame, 0);
+        const double here = MeanDifference(image, FfmpegFrame(path, frame));
+        EXPECT_LT(here, 2.0);
+        EXPECT_LT(here, MeanDifference(image, FfmpegFrame(path, frame + 1)));
+    }
+}
+
 TEST(AudioRenderer, DrivesTheClockSoPicturesFollowTheSound)
 {
     RendererRig rig;
