@@ -25,47 +25,52 @@ void TavSource::Unlist(TGrapheMan &manager)
     std::erase(ConnectedSources(manager), this);
 }
 
-bool TavSource::ConnectTo(TGrapheMan &manager, HWND window)
+HRESULT TavSource::ConnectTo(TGrapheMan &manager, HWND window)
 {
     if (Manager() == &manager)
-        return true;
+        return S_OK;
     if (!Device() || !notifier_)
-        return false;
+        return VFW_E_NOT_CONNECTED;
     SetManager(&manager);
     Enlist(manager);
-    bool attached = false;
+    HRESULT hr = E_FAIL;
     try {
-        attached = Attach(manager, window);
+        hr = Attach(manager, window);
     } catch (const std::exception &) {
-        attached = false;
+        hr = E_FAIL;
     }
     // A connection that failed on the way leaves nothing marked: the next one starts afresh
     // instead of finding the source connected without a stream.
-    if (!attached)
+    if (FAILED(hr))
         DisconnectFrom();
-    return attached;
+    return hr;
 }
 
-bool TavSource::Attach(TGrapheMan &manager, HWND window)
+HRESULT TavSource::Attach(TGrapheMan &manager, HWND window)
 {
     TMediaDevice &device = *Device();
     Graph *graph = manager.GraphBuilder;
-    if (!graph || !device.ConnectWithParents(manager) || !device.OutputFilter())
-        return false;
+    if (!graph)
+        return E_UNEXPECTED;
+    HRESULT hr = device.ConnectWithParents(manager);
+    if (FAILED(hr))
+        return hr;
     notifier_->ResetNotifier();
-    Pin *pin = device.FindOutputPin(MajorType(), Number() - 1);
+    Pin *pin = device.OutputFilter() ? device.FindOutputPin(MajorType(), Number() - 1) : nullptr;
     if (!pin)
-        return false;
+        return VFW_E_NOT_FOUND;
     auto *dv = dynamic_cast<TDVDevice *>(&device);
     streamNotifier_ = dv ? dv->DVNotifier() : notifier_.get();
     StartNotifying(*streamNotifier_, window, dv != nullptr);
     // Direct when the notifier takes the stream as it is, which it does for any type.
-    if (FAILED(graph->AddFilter(notifier_, NotifierName())) ||
-        FAILED(manager.CaptureBuilder->RenderStream(*pin, notifier_.get())))
-        return false;
+    hr = graph->AddFilter(notifier_, NotifierName());
+    if (SUCCEEDED(hr))
+        hr = manager.CaptureBuilder->RenderStream(*pin, notifier_.get());
+    if (FAILED(hr))
+        return hr;
     streamTypes_ = notifier_->AcceptedTypes();
     StreamConnected(*pin);
-    return true;
+    return S_OK;
 }
 
 bool TavSource::DisconnectFrom()

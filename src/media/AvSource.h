@@ -26,9 +26,9 @@ class TavSource : public TGraphChunk
     TNotifier *StreamNotifier() const { return streamNotifier_; }
 
     // Connects the stream into the graph of `manager` up to the source's notifier, whose
-    // messages of this stream's kind go to `window`. True at once when already connected to it.
-    // On failure the source stays marked with the manager, so DisconnectFrom() cleans up.
-    bool ConnectTo(TGrapheMan &manager, HWND window);
+    // messages of this stream's kind go to `window`. S_OK at once when already connected to it;
+    // else the first failing step's result, with nothing left connected.
+    HRESULT ConnectTo(TGrapheMan &manager, HWND window);
     // Takes the notifier out of the graph, and the device's filters when no other stream of the
     // device is connected. False when the source is not connected.
     bool DisconnectFrom();
@@ -56,7 +56,7 @@ class TavSource : public TGraphChunk
     void Unlist(TGrapheMan &manager);
 
   private:
-    bool Attach(TGrapheMan &manager, HWND window);
+    HRESULT Attach(TGrapheMan &manager, HWND window);
     bool RemoveNotifier();
 
     std::shared_ptr<TNotifier> notifier_;

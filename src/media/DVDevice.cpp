@@ -17,28 +17,35 @@ TDVDevice &TDVDevice::NoDV()
     return noDV;
 }
 
-bool TDVDevice::Connect()
+HRESULT TDVDevice::Connect()
 {
     Graph *graph = ManagerGraph();
     Pin *interleaved = Parent() ? Parent()->FindOutputPin(MEDIATYPE_Interleaved, Number() - 1) : nullptr;
     if (!graph || !interleaved || !dvSplitter_ || !dvNotifier_)
-        return false;
-    if (!AddFilters(*graph, *interleaved)) {
+        return E_UNEXPECTED;
+    if (const HRESULT hr = AddFilters(*graph, *interleaved); FAILED(hr)) {
         Disconnect();
-        return false;
+        return hr;
     }
     SetOutputFilter(dvSplitter_);
     dvNotifier_->ResetNotifier();
-    return true;
+    return S_OK;
 }
 
-bool TDVDevice::AddFilters(Graph &graph, Pin &interleaved)
+// The DV notifier, then the splitter, behind the interleaved pin; the first failing step's result.
+HRESULT TDVDevice::AddFilters(Graph &graph, Pin &interleaved)
 {
     Pin *splitterInput = FirstPin(*dvSplitter_, PINDIR_INPUT);
-    return splitterInput && SUCCEEDED(graph.AddFilter(dvNotifier_, "DV Notifier")) &&
-           SUCCEEDED(graph.AddFilter(dvSplitter_, "DV Splitter")) &&
-           SUCCEEDED(graph.Connect(interleaved, *dvNotifier_->Input())) &&
-           SUCCEEDED(graph.Connect(*dvNotifier_->Output(), *splitterInput));
+    if (!splitterInput)
+        return VFW_E_NOT_FOUND;
+    HRESULT hr = graph.AddFilter(dvNotifier_, "DV Notifier");
+    if (SUCCEEDED(hr))
+        hr = graph.AddFilter(dvSplitter_, "DV Splitter");
+    if (SUCCEEDED(hr))
+        hr = graph.Connect(interleaved, *dvNotifier_->Input());
+    if (SUCCEEDED(hr))
+        hr = graph.Connect(*dvNotifier_->Output(), *splitterInput);
+    return hr;
 }
 
 bool TDVDevice::Disconnect()

@@ -21,12 +21,12 @@ class TDVDevice : public TMediaDevice
     const std::shared_ptr<TNotifier> &DVNotifierFilter() const { return dvNotifier_; }
 
   protected:
-    bool Connect() override;
+    HRESULT Connect() override;
     bool Disconnect() override;
 
   private:
     TDVDevice();
-    bool AddFilters(Graph &graph, Pin &interleaved);
+    HRESULT AddFilters(Graph &graph, Pin &interleaved);
 
     FilterPtr dvSplitter_;
     std::shared_ptr<TNotifier> dvNotifier_;

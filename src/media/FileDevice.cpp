@@ -13,40 +13,44 @@ TFileDevice::TFileDevice(QString fileName, const TFilterRec *sourceRec, const TF
     Probe();
 }
 
-bool TFileDevice::Connect()
+HRESULT TFileDevice::Connect()
 {
     Graph *graph = ManagerGraph();
     if (!graph || !sourceRec_ || sourceRec_->ClassId.IsNull())
-        return false;
-    if (AddSource(*graph) && (!splitterRec_ || AddSplitter(*graph)))
-        return true;
-    Disconnect();
-    return false;
+        return E_UNEXPECTED;
+    HRESULT hr = AddSource(*graph);
+    if (SUCCEEDED(hr) && splitterRec_)
+        hr = AddSplitter(*graph);
+    if (FAILED(hr))
+        Disconnect();
+    return hr;
 }
 
-bool TFileDevice::AddSource(Graph &graph)
+HRESULT TFileDevice::AddSource(Graph &graph)
 {
     sourceFilter_ = CreateFilter(*sourceRec_);
     if (!sourceFilter_)
-        return false;
+        return REGDB_E_CLASSNOTREG;
     auto *file = sourceFilter_->Query<FileSourceFilter>();
-    if (!file || FAILED(file->Load(QFile::encodeName(fileName_).toStdString(), nullptr)))
-        return false;
+    if (!file)
+        return E_NOINTERFACE;
+    if (const HRESULT hr = file->Load(QFile::encodeName(fileName_).toStdString(), nullptr); FAILED(hr))
+        return hr;
     SetOutputFilter(sourceFilter_);
-    return SUCCEEDED(graph.AddFilter(sourceFilter_, sourceRec_->Name.toStdString()));
+    return graph.AddFilter(sourceFilter_, sourceRec_->Name.toStdString());
 }
 
-bool TFileDevice::AddSplitter(Graph &graph)
+HRESULT TFileDevice::AddSplitter(Graph &graph)
 {
     splitterFilter_ = CreateFilter(*splitterRec_);
     if (!splitterFilter_)
-        return false;
+        return REGDB_E_CLASSNOTREG;
     SetOutputFilter(splitterFilter_);
-    if (FAILED(graph.AddFilter(splitterFilter_, splitterRec_->Name.toStdString())))
-        return false;
+    if (const HRESULT hr = graph.AddFilter(splitterFilter_, splitterRec_->Name.toStdString()); FAILED(hr))
+        return hr;
     Pin *output = FirstPin(*sourceFilter_, PINDIR_OUTPUT);
     Pin *input = FirstPin(*splitterFilter_, PINDIR_INPUT);
-    return output && input && SUCCEEDED(graph.ConnectDirect(*output, *input));
+    return output && input ? graph.ConnectDirect(*output, *input) : VFW_E_NOT_FOUND;
 }
 
 bool TFileDevice::Disconnect()

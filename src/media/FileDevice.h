@@ -21,12 +21,12 @@ class TFileDevice : public TMediaDevice
     const FilterPtr &SplitterFilter() const { return splitterFilter_; }
 
   protected:
-    bool Connect() override;
+    HRESULT Connect() override;
     bool Disconnect() override;
 
   private:
-    bool AddSource(Graph &graph);
-    bool AddSplitter(Graph &graph);
+    HRESULT AddSource(Graph &graph);
+    HRESULT AddSplitter(Graph &graph);
 
     const QString fileName_;
     const TFilterRec *const sourceRec_;

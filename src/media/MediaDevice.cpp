@@ -33,17 +33,20 @@ TAudioSource *TMediaDevice::AudioSource(int index) const
     return index >= 0 && index < AudioCount() ? audioSources_[size_t(index)] : nullptr;
 }
 
-bool TMediaDevice::ConnectWithParents(TGrapheMan &manager)
+HRESULT TMediaDevice::ConnectWithParents(TGrapheMan &manager)
 {
     if (Manager() == &manager)
-        return true;
+        return S_OK;
     SetManager(&manager);
     TMediaDevice *parent = Parent();
-    if ((parent && (!parent->ConnectWithParents(manager) || !parent->OutputFilter())) || !Connect()) {
+    HRESULT hr = parent ? parent->ConnectWithParents(manager) : S_OK;
+    if (SUCCEEDED(hr) && parent && !parent->OutputFilter())
+        hr = VFW_E_NOT_CONNECTED;
+    if (SUCCEEDED(hr))
+        hr = Connect();
+    if (FAILED(hr))
         SetManager(nullptr); // not connected: a later call must try again
-        return false;
-    }
-    return true;
+    return hr;
 }
 
 void TMediaDevice::DisconnectWithParents()
@@ -96,13 +99,17 @@ void TMediaDevice::Probe()
     }
     SetManager(manager);
     try {
-        if (Connect() && outputFilter_) {
+        probeResult_ = Connect();
+        if (SUCCEEDED(probeResult_) && !outputFilter_)
+            probeResult_ = VFW_E_NOT_CONNECTED;
+        if (SUCCEEDED(probeResult_)) {
             ProbePins();
             Disconnect();
             ready_ = true;
         }
     } catch (const std::exception &) {
         // The device keeps what was found so far and stays not ready.
+        probeResult_ = E_FAIL;
     }
     SetManager(nullptr);
 }

@@ -28,6 +28,8 @@ class TMediaDevice : public TGraphChunk
 
     // The probe could put the device into a graph and it had an output filter.
     bool Ready() const { return ready_; }
+    // Why the probe failed (the first failing step's result); S_OK when ready.
+    HRESULT ProbeResult() const { return probeResult_; }
     const TVideoSourcesList &VideoSources() const { return videoSources_; }
     const TAudioSourcesList &AudioSources() const { return audioSources_; }
     const TMediaDevicesList &DVDevices() const { return dvDevices_; }
@@ -44,7 +46,7 @@ class TMediaDevice : public TGraphChunk
     const FilterPtr &OutputFilter() const { return outputFilter_; }
 
     // Puts the device's filters into the graph of `manager`, its parents' first.
-    bool ConnectWithParents(TGrapheMan &manager);
+    HRESULT ConnectWithParents(TGrapheMan &manager);
     // Takes the device's filters out of its graph, and its parents' when nothing else uses them.
     void DisconnectWithParents();
     // Some output pin carries a stream (video, audio, interleaved, bytes) to a connected peer.
@@ -58,8 +60,9 @@ class TMediaDevice : public TGraphChunk
   protected:
     TMediaDevice(QString name, TMediaDevice *parent, int number);
 
-    // Adds the device's filters to Manager()'s graph and sets the output filter.
-    virtual bool Connect() = 0;
+    // Adds the device's filters to Manager()'s graph and sets the output filter; the failing
+    // step's result otherwise.
+    virtual HRESULT Connect() = 0;
     // Removes the device's filters from the graph and clears the output filter.
     virtual bool Disconnect() = 0;
 
@@ -82,6 +85,7 @@ class TMediaDevice : public TGraphChunk
     void AdoptSources(const TMediaDevice &device);
 
     bool ready_ = false;
+    HRESULT probeResult_ = E_FAIL;
     FilterPtr outputFilter_;
     TVideoSourcesList videoSources_;
     TAudioSourcesList audioSources_;

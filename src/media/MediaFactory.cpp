@@ -72,14 +72,17 @@ void TMediaFactory::ClearCache()
 
 std::unique_ptr<TFileDevice> TMediaFactory::CreateDevice(const QString &fileName) const
 {
-    // The last try's device is kept even when it is not ready.
-    std::unique_ptr<TFileDevice> device;
+    // When no try is ready, the first one's device is kept: its probe's result (the main reader's)
+    // says best why the file does not open.
+    std::unique_ptr<TFileDevice> first;
     for (const Try &attempt : Tries(Paths::ExtractFileExt(fileName).toLower())) {
-        device = std::make_unique<TFileDevice>(fileName, attempt.source, attempt.splitter);
+        auto device = std::make_unique<TFileDevice>(fileName, attempt.source, attempt.splitter);
         if (device->Ready())
-            break;
+            return device;
+        if (!first)
+            first = std::move(device);
     }
-    return device;
+    return first;
 }
 
 std::vector<TMediaFactory::Try> TMediaFactory::Tries(const QString &extension) const

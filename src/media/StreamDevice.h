@@ -15,7 +15,7 @@ class TStreamDevice : public TMediaDevice
     static TStreamDevice &NoStream();
 
   protected:
-    bool Connect() override { return true; }
+    HRESULT Connect() override { return S_OK; }
     bool Disconnect() override { return true; }
 
   private:

@@ -211,11 +211,13 @@ bool TAudioMan::ConnectAudio(TavSource *source)
         SetStatus(asNoAudio);
         return false;
     }
+    connectFailure_.clear();
     bool connected = false;
     try {
         connected = ConnectSource();
     } catch (const std::exception &error) {
-        qCWarning(lcAudio) << "Connecting the audio stream failed:" << error.what();
+        FailConnect(QString::fromLocal8Bit(error.what()));
+        qCWarning(lcAudio).noquote() << "Connecting the audio stream failed:" << connectFailure_;
     }
     if (grapheMan_)
         grapheMan_->GraphBuilder->SetCallback(nullptr);
@@ -237,15 +239,23 @@ void TAudioMan::PutRendererInto(Graph *graph)
         graph->AddFilter(renderer_, "KS Audio Renderer");
 }
 
+bool TAudioMan::FailConnect(const QString &reason)
+{
+    connectFailure_ = reason;
+    return false;
+}
+
 bool TAudioMan::ConnectSource()
 {
-    if (!grapheMan_ || !renderer_ || !source_->ConnectTo(*grapheMan_, Handle()))
-        return false;
+    if (!grapheMan_ || !renderer_)
+        return FailConnect(QStringLiteral("the sound renderer is missing"));
+    if (const HRESULT hr = source_->ConnectTo(*grapheMan_, Handle()); FAILED(hr))
+        return FailConnect(QString::fromStdString(ResultReason(hr)));
     PutRendererInto(grapheMan_->GraphBuilder);
     grapheMan_->GraphBuilder->SetCallback(this);
     const TAcceptedTypes &types = source_->StreamTypes();
     if (!search_.Connect(SearchEnds(), {types.majortype, types.subtype, types.formattype}))
-        return false;
+        return FailConnect(TDecoderSearch::FailureText(SearchEnds()));
     if (OnNotifyAudioDecoder)
         OnNotifyAudioDecoder(search_.DecoderName());
     connected_ = true;

@@ -72,6 +72,8 @@ class TAudioMan : public TKSActionComponent, public GraphBuilderCallback
     AudioRenderer *Renderer() const { return renderer_.get(); }
 
     bool ConnectAudio(TavSource *source);
+    // Why the last ConnectAudio() failed, for the user; empty after one that connected.
+    const QString &ConnectFailure() const { return connectFailure_; }
     bool DisconnectAudio();
     bool NextDecoderAudio();
     void ResetAudioDecoderSearch();
@@ -86,6 +88,7 @@ class TAudioMan : public TKSActionComponent, public GraphBuilderCallback
 
   private:
     bool ConnectSource();
+    bool FailConnect(const QString &reason);
     void PutRendererInto(Graph *graph);
     void ApplyVolume();
     void SetStatus(TAudioStatus status);
@@ -96,6 +99,7 @@ class TAudioMan : public TKSActionComponent, public GraphBuilderCallback
     std::shared_ptr<AudioRenderer> renderer_;
     TGrapheMan *grapheMan_ = nullptr;
     TavSource *source_;
+    QString connectFailure_;
     TDecoderSearch search_;
     int volume_ = 0;
     bool muted_ = false;

@@ -3,6 +3,7 @@
 #include "media/FilterQueries.h"
 #include "media/GraphWalks.h"
 #include "media/GrapheMan.h"
+#include "media/MediaTypeText.h"
 #include "media/Notifier.h"
 
 namespace
@@ -26,6 +27,15 @@ Pin &StreamOutput(const TDecoderSearch::Ends &ends)
 } // namespace
 
 TDecoderSearch::TDecoderSearch(Traits traits) : traits_(std::move(traits)) {}
+
+QString TDecoderSearch::FailureText(const Ends &ends)
+{
+    MediaType type;
+    if (ends.StreamNotifier.Input()->ConnectionMediaType(type) != S_OK)
+        return QStringLiteral("no decoder takes its format");
+    const QString format = type.majortype == MEDIATYPE_Audio ? AudioSubtypeName(type) : SubtypeName(type);
+    return QStringLiteral("no decoder takes its format (%1)").arg(format);
+}
 
 bool TDecoderSearch::Connect(const Ends &ends, const MediaTypeKey &key)
 {

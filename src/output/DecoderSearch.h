@@ -47,6 +47,8 @@ class TDecoderSearch
 
     // Connects the ends through a decoder for `key`; on success the decoder is named and linked.
     bool Connect(const Ends &ends, const MediaTypeKey &key);
+    // Why Connect() failed, for the user: the stream's format, which no decoder took.
+    static QString FailureText(const Ends &ends);
     // Takes out whatever lies between the ends.
     bool RemoveBetweenEnds(const Ends &ends) const;
     void Exclude(const Guid &classId);

@@ -114,11 +114,13 @@ bool TVideoMan::ConnectVideo(TavSource *source)
         ShowNoVideo();
         return false;
     }
+    connectFailure_.clear();
     bool connected = false;
     try {
         connected = ConnectSource();
     } catch (...) {
-        qCWarning(lcVideo).noquote() << "Cannot connect the video:" << Logging::CurrentFailureReason();
+        FailConnect(Logging::CurrentFailureReason());
+        qCWarning(lcVideo).noquote() << "Cannot connect the video:" << connectFailure_;
     }
     if (Graph *graph = ManagerGraph())
         graph->SetCallback(nullptr);
@@ -131,13 +133,19 @@ bool TVideoMan::ConnectVideo(TavSource *source)
     return connected;
 }
 
+bool TVideoMan::FailConnect(const QString &reason)
+{
+    connectFailure_ = reason;
+    return false;
+}
+
 bool TVideoMan::ConnectSource()
 {
     if (!grapheMan_ || !Renderer())
-        return false;
+        return FailConnect(QStringLiteral("the video renderer is missing"));
     grapheMan_->RendererFilter = Renderer().get();
-    if (!source_->ConnectTo(*grapheMan_, Handle()))
-        return false;
+    if (const HRESULT hr = source_->ConnectTo(*grapheMan_, Handle()); FAILED(hr))
+        return FailConnect(QString::fromStdString(ResultReason(hr)));
     SetGraph(nullptr);
     SetGraph(grapheMan_->GraphBuilder);
     grapheMan_->GraphBuilder->SetCallback(this);
@@ -178,7 +186,7 @@ bool TVideoMan::ConnectSource()
 bool TVideoMan::ConnectChain(const MediaTypeKey &key)
 {
     if (!search_.Connect(SearchEnds(), key))
-        return false;
+        return FailConnect(TDecoderSearch::FailureText(SearchEnds()));
     // One decoding thread per core. FFmpeg's own count is one more, which keeps one more picture
     // in flight: each seek waits for it, and it holds another frame of memory. A private decoder
     // keeps the count its settings give.
@@ -225,8 +233,11 @@ bool TVideoMan::InsertFramesNotifier()
 {
     Graph &graph = *ManagerGraph();
     graph.AddFilter(framesNotifier_, "Frames Notifier");
-    if (SUCCEEDED(InsertFilterBefore(*framesNotifier_, *RendererInput())))
+    const HRESULT hr = InsertFilterBefore(*framesNotifier_, *RendererInput());
+    if (SUCCEEDED(hr))
         return true;
+    FailConnect(QStringLiteral("the frame counter cannot follow its decoder: %1")
+                    .arg(QString::fromStdString(ResultReason(hr))));
     search_.RemoveBetweenEnds(SearchEnds());
     search_.Exclude(search_.DecoderClassId());
     graph.RemoveFilter(*framesNotifier_);

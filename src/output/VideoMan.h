@@ -71,6 +71,8 @@ class TVideoMan : public TWindowLessMan, public GraphBuilderCallback
     TFramesNotifier &FramesNotifier() const { return *framesNotifier_; }
 
     bool ConnectVideo(TavSource *source);
+    // Why the last ConnectVideo() failed, for the user; empty after one that connected.
+    const QString &ConnectFailure() const { return connectFailure_; }
     bool DisconnectVideo(bool showPanel);
     void ResetDecoderSearch();
     bool NextDecoder();
@@ -117,6 +119,7 @@ class TVideoMan : public TWindowLessMan, public GraphBuilderCallback
   private:
     bool ConnectSource();
     bool ConnectChain(const MediaTypeKey &key);
+    bool FailConnect(const QString &reason);
     TDecoderSearch::Ends SearchEnds() const;
     HRESULT InsertFilterBefore(Filter &filter, Pin &input);
     bool InsertFramesNotifier();
@@ -137,6 +140,7 @@ class TVideoMan : public TWindowLessMan, public GraphBuilderCallback
 
     TGrapheMan *grapheMan_ = nullptr;
     TavSource *source_ = nullptr;
+    QString connectFailure_;
     int videoState_ = 0;
     TDecoderSearch search_;
     TFilterRec *postFilter_ = nullptr;

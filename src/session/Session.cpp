@@ -25,6 +25,7 @@
 #include "output/AudioMan.h"
 #include "output/VideoMan.h"
 #include "platform/core/Logging.h"
+#include "platform/core/Result.h"
 #include "platform/shell/DialogService.h"
 
 #include <QClipboard>
@@ -150,11 +151,7 @@ SessionResult TSession::ConnectStreams(const QString &path)
     emit StreamsConnected(path);
     if (!audio && !video) {
         m_.navigation.Quiet = false;
-        return Fail(path, !file.exists()           ? QStringLiteral("the file does not exist")
-                          : !file.isFile()         ? QStringLiteral("it is not a regular file")
-                          : !hasVideo && !hasAudio ? QStringLiteral("no video or audio stream found")
-                          : hasVideo               ? QStringLiteral("the video stream cannot be decoded")
-                                                   : QStringLiteral("the sound cannot be decoded"));
+        return Fail(path, OpenFailure(file, device));
     }
     qCDebug(lcSession).noquote() << "Opened" << path << "- video decoder:"
                                  << (video ? m_.video.DecoderName() : QStringLiteral("none"))
@@ -183,6 +180,24 @@ void TSession::SettleOpened(const QString &path, bool video, bool audio, bool pl
     emit Opened(path, video, audio);
     VideoOpened(path, video,
                 SnapshotScaler::OutputSize(stored, {m_.video.DisplayAspectX(), m_.video.DisplayAspectY()}));
+}
+
+// Why nothing of a file could be connected: the file itself, its probe, or the first stream's
+// connection, as the layer that failed tells it.
+QString TSession::OpenFailure(const QFileInfo &file, const TFileDevice *device) const
+{
+    if (!file.exists())
+        return QStringLiteral("the file does not exist");
+    if (!file.isFile())
+        return QStringLiteral("it is not a regular file");
+    if (!device || (device->VideoCount() == 0 && device->AudioCount() == 0))
+        return device && !device->Ready()
+                   ? QStringLiteral("no video or audio stream found (%1)")
+                         .arg(QString::fromStdString(ResultReason(device->ProbeResult())))
+                   : QStringLiteral("no video or audio stream found");
+    if (device->VideoCount() > 0)
+        return QStringLiteral("the video stream cannot be shown: %1").arg(m_.video.ConnectFailure());
+    return QStringLiteral("the sound cannot be played: %1").arg(m_.audio.ConnectFailure());
 }
 
 SessionResult TSession::Fail(const QString &path, const QString &reason)

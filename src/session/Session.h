@@ -12,11 +12,13 @@
 #include <cstdint>
 #include <memory>
 
+class QFileInfo;
 class QTimer;
 class TAudioMan;
 class TBooleanAction;
 class TCheckAction;
 class TCustomKSActionList;
+class TFileDevice;
 class TGrabSource;
 class TIntegerAction;
 class TMediaFactory;
@@ -141,6 +143,7 @@ class TSession : public QObject
     SessionResult FailTaking(const QString &operation, const QString &reason);
     void DisconnectStreams(bool showPanel);
     SessionResult ConnectStreams(const QString &path);
+    QString OpenFailure(const QFileInfo &file, const TFileDevice *device) const;
     void SettleOpened(const QString &path, bool video, bool audio, bool playing);
     void FollowSoundAlone(bool on);
     void RebuildNextImageNameAt(int64_t time);

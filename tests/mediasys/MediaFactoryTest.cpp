@@ -270,6 +270,7 @@ TEST_F(MediaFactoryTest, DamagedOrMissingFilesGiveADeviceThatIsNotReady)
         TFileDevice *device = factory.GetDevice(path);
         ASSERT_NE(device, nullptr);
         EXPECT_FALSE(device->Ready());
+        EXPECT_TRUE(FAILED(device->ProbeResult()));
         EXPECT_EQ(device->VideoCount() + device->AudioCount() + device->DVCount() + device->StreamCount(), 0);
     }
 }
@@ -297,8 +298,8 @@ TEST_F(MediaFactoryTest, PlaceholdersAreNeverConnected)
     EXPECT_EQ(TVideoSource::NoVideo().Notifier(), nullptr);
     EXPECT_EQ(TDVDevice::NoDV().DVNotifier(), nullptr);
     EXPECT_FALSE(TDVDevice::NoDV().Ready());
-    EXPECT_FALSE(TVideoSource::NoVideo().ConnectTo(manager, NullWindow));
-    EXPECT_FALSE(TAudioSource::NoAudio().ConnectTo(manager, NullWindow));
+    EXPECT_TRUE(FAILED(TVideoSource::NoVideo().ConnectTo(manager, NullWindow)));
+    EXPECT_TRUE(FAILED(TAudioSource::NoAudio().ConnectTo(manager, NullWindow)));
     EXPECT_EQ(TVideoSource::NoVideo().Manager(), nullptr);
     EXPECT_TRUE(manager.ConnectedVideoSources.empty());
     EXPECT_TRUE(manager.ConnectedAudioSources.empty());
@@ -325,11 +326,11 @@ TEST_F(MediaFactoryTest, AFailedConnectionLeavesNothingMarked)
         file.write(QByteArray("not a video any more\n").repeated(100));
     }
     Receiver receiver;
-    EXPECT_FALSE(video->ConnectTo(manager, receiver.Handle()));
+    EXPECT_TRUE(FAILED(video->ConnectTo(manager, receiver.Handle())));
     EXPECT_EQ(video->Manager(), nullptr);
     EXPECT_EQ(device->Manager(), nullptr);
     EXPECT_TRUE(manager.ConnectedVideoSources.empty());
-    EXPECT_FALSE(video->ConnectTo(manager, receiver.Handle())) << "tried again, failing again";
+    EXPECT_TRUE(FAILED(video->ConnectTo(manager, receiver.Handle()))) << "tried again, failing again";
 }
 
 TEST_F(MediaFactoryTest, ConnectedVideoSourceDeliversPicturesThroughItsNotifier)
@@ -339,14 +340,14 @@ TEST_F(MediaFactoryTest, ConnectedVideoSourceDeliversPicturesThroughItsNotifier)
     TVideoSource *video = device->VideoSource(0);
     ASSERT_NE(video, nullptr);
     Receiver receiver;
-    ASSERT_TRUE(video->ConnectTo(manager, receiver.Handle()));
+    ASSERT_EQ(video->ConnectTo(manager, receiver.Handle()), S_OK);
     EXPECT_EQ(video->Manager(), &manager);
     EXPECT_EQ(device->Manager(), &manager);
     EXPECT_EQ(video->StreamNotifier(), video->Notifier());
     EXPECT_EQ(video->StreamTypes().majortype, MEDIATYPE_Video);
     EXPECT_FALSE(video->StreamTypes().subtype.IsNull());
     EXPECT_EQ(manager.ConnectedVideoSources, std::vector<TavSource *>{video});
-    EXPECT_TRUE(video->ConnectTo(manager, receiver.Handle())); // already connected
+    EXPECT_EQ(video->ConnectTo(manager, receiver.Handle()), S_OK); // already connected
     EXPECT_EQ(manager.ConnectedVideoSources.size(), 1u);
 
     auto renderer = std::make_shared<NullVideoRenderer>();
@@ -377,7 +378,7 @@ TEST_F(MediaFactoryTest, ConnectedAudioSourceReportsTheFileCodecAndFormat)
     TAudioSource *audio = device->AudioSource(0);
     ASSERT_NE(audio, nullptr);
     Receiver receiver;
-    ASSERT_TRUE(audio->ConnectTo(manager, receiver.Handle()));
+    ASSERT_EQ(audio->ConnectTo(manager, receiver.Handle()), S_OK);
     EXPECT_TRUE(InGraph("File Source (Async.)"));
     EXPECT_TRUE(InGraph("Wave Parser"));
     EXPECT_TRUE(InGraph("Audio Source Notifier"));
@@ -408,8 +409,8 @@ TEST_F(MediaFactoryTest, TwoStreamsOfOneFileConnectToTheirOwnPinsAndShareTheDevi
     ASSERT_EQ(device->AudioCount(), 2);
     TAudioSource *english = device->AudioSource(0);
     TAudioSource *german = device->AudioSource(1);
-    ASSERT_TRUE(english->ConnectTo(manager, NullWindow));
-    ASSERT_TRUE(german->ConnectTo(manager, NullWindow));
+    ASSERT_EQ(english->ConnectTo(manager, NullWindow), S_OK);
+    ASSERT_EQ(german->ConnectTo(manager, NullWindow), S_OK);
     EXPECT_EQ(manager.ConnectedAudioSources.size(), 2u);
     // Each notifier sits on its own stream: mono English, stereo German.
     for (auto [source, channels] : {std::pair{english, 1}, std::pair{german, 2}}) {
@@ -437,7 +438,7 @@ TEST_F(MediaFactoryTest, DvDeviceSourceIsReadByTheDeviceNotifier)
     auto &dv = static_cast<TDVDevice &>(*device.DVDevices()[0]);
     TVideoSource *video = device.VideoSource(0);
     Receiver receiver;
-    ASSERT_TRUE(video->ConnectTo(manager, receiver.Handle()));
+    ASSERT_EQ(video->ConnectTo(manager, receiver.Handle()), S_OK);
     EXPECT_EQ(video->StreamNotifier(), dv.DVNotifier());
     EXPECT_TRUE(dv.DVNotifier()->NotifyVideo());
     for (const char *name : {"File Source (Async.)", "AVI Splitter", "DV Notifier", "DV Splitter"})
@@ -467,8 +468,8 @@ TEST_F(MediaFactoryTest, FreeingConnectedDevicesLeavesNoSourceListedWithTheManag
 {
     TFileDevice *device = factory.GetDevice(Clip("h264_aac.mp4"));
     ASSERT_NE(device, nullptr);
-    ASSERT_TRUE(device->VideoSource(0)->ConnectTo(manager, NullWindow));
-    ASSERT_TRUE(device->AudioSource(0)->ConnectTo(manager, NullWindow));
+    ASSERT_EQ(device->VideoSource(0)->ConnectTo(manager, NullWindow), S_OK);
+    ASSERT_EQ(device->AudioSource(0)->ConnectTo(manager, NullWindow), S_OK);
     factory.ClearCache();
     EXPECT_TRUE(manager.ConnectedVideoSources.empty());
     EXPECT_TRUE(manager.ConnectedAudioSources.empty());

@@ -215,7 +215,7 @@ TEST_F(SessionTest, AFailedOpenSaysWhyOnce)
     const OpenCase opened[] = {
         {folder + "does_not_exist.mp4", "the file does not exist"},
         {Pictures(), "it is not a regular file"},
-        {fake, "no video or audio stream found"},
+        {fake, "no video or audio stream found (the media type of this file is not recognized)"},
     };
     for (const auto &c : opened) {
         SCOPED_TRACE(c.path.toStdString());

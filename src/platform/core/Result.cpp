@@ -1,5 +1,6 @@
 #include "Result.h"
 
+#include <cctype>
 #include <cstdio>
 
 namespace
@@ -64,4 +65,14 @@ std::string ResultText(HRESULT hr)
     char buf[64];
     std::snprintf(buf, sizeof buf, "Unknown error 0x%08X.", static_cast<uint32_t>(hr));
     return buf;
+}
+
+std::string ResultReason(HRESULT hr)
+{
+    std::string text = ResultText(hr);
+    if (!text.empty() && text.back() == '.')
+        text.pop_back();
+    if (!text.empty())
+        text[0] = char(std::tolower(static_cast<unsigned char>(text[0])));
+    return text;
 }

@@ -66,3 +66,5 @@ constexpr bool FAILED(HRESULT hr)
 // A readable text for a result code, as the platform's error lookup would give it; codes
 // without a text of their own get a generic one naming the number.
 std::string ResultText(HRESULT hr);
+// The same text as a clause to follow "because" or a colon: lower-case start, no final stop.
+std::string ResultReason(HRESULT hr);
