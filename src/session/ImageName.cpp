@@ -73,6 +73,13 @@ QString Compose(const QString &folder, const QString &root, const QString &suffi
            (jpeg ? QLatin1String(".jpg") : QLatin1String(".bmp"));
 }
 
+QString WithSuffix(const QString &path, int number)
+{
+    const QFileInfo file(path);
+    const QString extension = file.suffix().isEmpty() ? QString() : QLatin1Char('.') + file.suffix();
+    return path.chopped(extension.size()) + QLatin1Char('_') + QString::number(number) + extension;
+}
+
 QString DefaultPicturesFolder()
 {
     for (const QString &folder : {DesktopShell::PicturesFolder(), DesktopShell::DocumentsFolder()})

@@ -37,6 +37,9 @@ inline bool IsJpeg(int imageExtension)
 // folder (with its separator) + root + "_" + suffix + ".jpg" or ".bmp".
 QString Compose(const QString &folder, const QString &root, const QString &suffix, bool jpeg);
 
+// `path` with "_" + `number` before its extension: the name of an image whose own name was taken.
+QString WithSuffix(const QString &path, int number);
+
 // The default save folder, ending with "/": the user's pictures folder when it exists, else the
 // documents folder when it exists, else the home folder.
 QString DefaultPicturesFolder();

@@ -24,6 +24,7 @@
 #include "media/VideoSource.h"
 #include "output/AudioMan.h"
 #include "output/VideoMan.h"
+#include "platform/core/AtomicFile.h"
 #include "platform/core/Logging.h"
 #include "platform/core/Result.h"
 #include "platform/shell/DialogService.h"
@@ -388,9 +389,41 @@ SessionResult TSession::SaveSnapshot()
 {
     if (capturedFrame_.isNull())
         return FailTaking(QStringLiteral("save"), videoStream_ ? NoPictureText() : NoVideoText());
-    if (QFileInfo::exists(nextImagePath_) && s_->baConfirmerImage->Value() && !ConfirmOverwrite())
+    const AtomicFile::Claim claim = ClaimImageName();
+    if (claim == AtomicFile::Claim::Taken && s_->baConfirmerImage->Value() && !ConfirmOverwrite())
         return SessionResult::Done();
-    return WriteSnapshot();
+    const SessionResult written = WriteSnapshot();
+    if (!written && claim == AtomicFile::Claim::Created)
+        QFile::remove(nextImagePath_);
+    return written;
+}
+
+// Makes the next image's name this session's before the image is written: the file is created
+// exclusively, so parallel jobs never write one file. A name another program took since this
+// session started is passed over: the running number moves on, another name gets "_2", "_3"...
+// A file that was there before, or that this session wrote, is the user's to keep or replace.
+// Failed leaves the write to tell why.
+AtomicFile::Claim TSession::ClaimImageName()
+{
+    const QString wanted = nextImagePath_;
+    for (int passed = 1;; ++passed) {
+        QString reason;
+        const AtomicFile::Claim claim = AtomicFile::CreateNew(nextImagePath_, reason);
+        if (claim != AtomicFile::Claim::Taken || !TakenByAnother(nextImagePath_) || passed > MaxNamesPassed)
+            return claim;
+        if (s_->iaImageAjouter->Value() == 1) {
+            AdvanceNumber();
+            RebuildNextImageName();
+        } else {
+            nextImagePath_ = ImageName::WithSuffix(wanted, passed + 1);
+            emit NextImageNameChanged(nextImagePath_);
+        }
+    }
+}
+
+bool TSession::TakenByAnother(const QString &path) const
+{
+    return !written_.contains(path) && QFileInfo(path).lastModified() >= startedAt_;
 }
 
 QString TSession::NoPictureText()
@@ -417,6 +450,7 @@ SessionResult TSession::WriteSnapshot()
         return SessionResult::Failed(result.error);
     }
     qCDebug(lcSession).noquote() << "Saved" << nextImagePath_;
+    written_.insert(nextImagePath_);
     snapshotSaved_ = true;
     emit SnapshotWritten(nextImagePath_);
     AdvanceNumber();

@@ -3,9 +3,12 @@
 #include "session/Deinterlacer.h"
 #include "session/SceneList.h"
 #include "session/SessionResult.h"
+#include "platform/core/AtomicFile.h"
 
+#include <QDateTime>
 #include <QImage>
 #include <QObject>
+#include <QSet>
 #include <QSize>
 #include <QString>
 
@@ -147,6 +150,8 @@ class TSession : public QObject
     void SettleOpened(const QString &path, bool video, bool audio, bool playing);
     void FollowSoundAlone(bool on);
     void RebuildNextImageNameAt(int64_t time);
+    AtomicFile::Claim ClaimImageName();
+    bool TakenByAnother(const QString &path) const;
     bool ConfirmOverwrite();
     void AdvanceNumber();
 
@@ -161,6 +166,10 @@ class TSession : public QObject
     QImage capturedFrame_;
     QImage snapshot_;
     bool snapshotSaved_ = false;
+    // Names taken by others since the session started are passed over, this many at most.
+    static constexpr int MaxNamesPassed = 10000;
+    const QDateTime startedAt_ = QDateTime::currentDateTime();
+    QSet<QString> written_; // every image this session wrote
     TDeinterlacer deinterlacer_;
     TSceneList scenes_;
     std::unique_ptr<TSceneNavigation> sceneNavigation_;

@@ -17,6 +17,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
+#include <vector>
 
 namespace
 {
@@ -219,5 +221,39 @@ TEST(CommandLineJob, BurnsTheInlayIntoItsGrabsWithoutAWindow)
         EXPECT_TRUE(changed.contains(QPoint(320, changed.center().y())));
         EXPECT_GT(changed.top(), 90);
         EXPECT_LT(changed.bottom(), 180);
+    }
+}
+
+// Jobs run side by side into one folder, as a batch under GNU parallel runs them, keep every
+// image whatever the overwrite setting says: numbered names move on past the ones the others
+// took, time-stamped names get a suffix.
+TEST(CommandLineJob, ParallelJobsIntoOneFolderKeepEveryImage)
+{
+    const QString clip = TestMedia::Path(MediaFacts::H264Aac.file);
+    const struct {
+        const char *naming;
+        const char *confirm;
+    } cases[] = {{"/an", "/ci=False"}, {"/an", "/ci=True"}, {"/as", "/ci=False"}};
+    constexpr int jobs = 20;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.naming) + " " + c.confirm);
+        QTemporaryDir dir;
+        const QString out = dir.filePath("out") + "/";
+        ASSERT_TRUE(QDir().mkpath(out));
+        std::vector<std::unique_ptr<QProcess>> running;
+        for (int i = 0; i < jobs; ++i) {
+            running.push_back(std::make_unique<QProcess>());
+            ASSERT_TRUE(StartKestrin(*running.back(),
+                                     {"/o=" + clip, "/savfold=" + out, c.naming, "/n=1", c.confirm, "/g", "/quit"},
+                                     dir.filePath("config")));
+        }
+        for (auto &process : running) {
+            const KestrinRun run = FinishKestrin(*process, 120000);
+            EXPECT_TRUE(run.Clean()) << run.err.toStdString();
+        }
+        const QStringList images = QDir(out).entryList(QDir::Files);
+        EXPECT_EQ(images.size(), jobs) << images.join(' ').toStdString();
+        for (const QString &name : images)
+            EXPECT_EQ(QImage(out + name).size(), QSize(640, 360)) << name.toStdString();
     }
 }

@@ -190,6 +190,9 @@ TEST_F(GrabWindow, OverwriteQuestionAnswers)
         QFile old(path);
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
         old.write("old picture");
+        old.flush();
+        // There before the window started: a file written since would be passed over.
+        ASSERT_TRUE(old.setFileTime(QDateTime::currentDateTime().addDays(-1), QFileDevice::FileModificationTime));
         old.close();
         dialogs->answers = {c.answer};
         Command("naGrab").Apply();

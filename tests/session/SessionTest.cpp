@@ -281,3 +281,52 @@ TEST_F(SessionTest, AFailedGrabOrSaveSaysWhyOnceAndKeepsTheNumber)
     EXPECT_EQ(Saved(), QStringList{"Kestrin_001.bmp"});
     EXPECT_EQ(number.Value(), 2);
 }
+
+// An image name another program took since the session started is passed over without a
+// question: the running number moves on, a time stamp gets a suffix. A file that was there before,
+// or that this session wrote, is asked about as before.
+TEST_F(SessionTest, ANameTakenSinceTheStartIsPassedOver)
+{
+    const auto take = [this](const QString &name) {
+        QFile file(Pictures() + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("another program's image");
+    };
+    const auto contents = [](const QString &path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QString before = Pictures() + "Kestrin_001.bmp";
+    take("Kestrin_001.bmp");
+    {
+        QFile old(before);
+        ASSERT_TRUE(old.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(old.setFileTime(QDateTime::currentDateTime().addDays(-1), QFileDevice::FileModificationTime));
+    }
+    Start(); // the session starts after the old file was written
+    Open(TestMedia::Path(MediaFacts::H264Aac.file));
+    Get<TNopeAction>("naAjouterNumero").Apply();
+    take("Kestrin_002.bmp");
+    take("Kestrin_003.bmp");
+
+    EXPECT_TRUE(Session().Grab()); // 001 was there before: asked, and kept
+    ASSERT_EQ(dialogs->questions.size(), 1);
+    EXPECT_EQ(contents(before), "another program's image");
+    Get<TIntegerAction>("iaNextNum").SetValue(2);
+    EXPECT_TRUE(Session().Grab()); // 002 and 003 were taken since: passed over
+    EXPECT_EQ(dialogs->questions.size(), 1);
+    EXPECT_FALSE(QImage(Pictures() + "Kestrin_004.bmp").isNull());
+    EXPECT_EQ(Get<TIntegerAction>("iaNextNum").Value(), 5);
+    EXPECT_EQ(contents(Pictures() + "Kestrin_003.bmp"), "another program's image");
+    Get<TIntegerAction>("iaNextNum").SetValue(4);
+    EXPECT_TRUE(Session().Grab()); // this session's own image: asked
+    EXPECT_EQ(dialogs->questions.size(), 2);
+
+    Get<TNopeAction>("naAjouterTimeStamp").Apply();
+    const QString stamped = QFileInfo(Session().NextImagePath()).fileName();
+    take(stamped);
+    EXPECT_TRUE(Session().Grab());
+    const QString suffixed = Pictures() + stamped.chopped(4) + "_2.bmp";
+    EXPECT_FALSE(QImage(suffixed).isNull()) << Saved().join(' ').toStdString();
+    EXPECT_EQ(dialogs->questions.size(), 2);
+}

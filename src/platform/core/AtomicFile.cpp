@@ -78,4 +78,17 @@ bool Write(const QString &path, const QByteArray &bytes, QString &reason)
     return true;
 }
 
+Claim CreateNew(const QString &path, QString &reason)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+        ::close(fd);
+        return Claim::Created;
+    }
+    if (errno == EEXIST)
+        return Claim::Taken;
+    reason = ErrorText(errno);
+    return Claim::Failed;
+}
+
 } // namespace AtomicFile

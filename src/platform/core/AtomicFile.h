@@ -17,4 +17,9 @@ namespace AtomicFile
 // "Permission denied"), the old file untouched and no temporary file left behind.
 bool Write(const QString &path, const QByteArray &bytes, QString &reason);
 
+enum class Claim { Created, Taken, Failed };
+// Creates `path` empty, only when no file of that name exists: of two processes claiming one
+// name, one gets Created and the other Taken. Failed, with `reason`, when it cannot be created.
+Claim CreateNew(const QString &path, QString &reason);
+
 } // namespace AtomicFile
