@@ -14,9 +14,12 @@ class TPreferencesMan
 {
   public:
     virtual ~TPreferencesMan() = default;
-    // Puts what is held in memory on disk now; a store that writes as it goes has nothing to do.
-    // False (the reason logged) when it cannot.
+    // Puts what is held in memory on disk now, in one write, ending a HoldWrites(); a store that
+    // writes as it goes has nothing to do. False (the reason logged) when it cannot.
     virtual bool Flush() { return true; }
+    // The start of a save of many keys: nothing reaches the disk before Flush(), which then
+    // writes it all at once, so that an interrupted save leaves the old set or the new one.
+    virtual void HoldWrites() {}
 
     virtual bool GetValueNames(QStringList &list) = 0;
     virtual bool GetKeyNames(QStringList &list) = 0;

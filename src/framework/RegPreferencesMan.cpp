@@ -120,5 +120,10 @@ bool TRegPreferencesMan::ReadFloat(const QString &name, double &x)
 // Values of a key still open are in the store's memory until its handle closes.
 bool TRegPreferencesMan::Flush()
 {
-    return SUCCEEDED(store_.Flush());
+    return SUCCEEDED(store_.ReleaseWrites());
+}
+
+void TRegPreferencesMan::HoldWrites()
+{
+    store_.HoldWrites();
 }

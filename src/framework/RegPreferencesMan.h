@@ -19,6 +19,7 @@ class TRegPreferencesMan final : public TPreferencesMan
     bool OpenKey(const QString &name, bool create) override;
     bool CloseKey() override;
     bool Flush() override;
+    void HoldWrites() override;
     bool WriteString(const QString &name, const QString &text) override;
     bool ReadString(const QString &name, QString &text) override;
     bool DeleteValue(const QString &name) override;

@@ -120,6 +120,7 @@ bool TTessalyPreferences::SaveAtClosing()
         SetMode(*choice);
     }
     if (mode_ != spNone) {
+        backend_->HoldWrites();
         WriteString(QStringLiteral("Version"), version);
         WriteString(QStringLiteral("Dernière Sauvegarde"),
                     FormatDateTime(QStringLiteral("yyyy/mm/dd hh:mm:ss"), Now()));

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -123,4 +124,53 @@ TEST(JobStatus, AJobStoresItsSettingsBeforeItEnds)
         QString::fromUtf16(reinterpret_cast<const char16_t *>(file.readAll().constData() + 2));
     EXPECT_TRUE(text.contains("\"NextNum\"=dword:00000007")) << text.toStdString();
     EXPECT_TRUE(text.contains("\"Version\"=")) << "the values of the root key too";
+}
+
+// The registry store's settings are saved in one write: a job killed at any write of the store
+// leaves the old set or the new one, never some keys new and some old.
+TEST(JobStatus, AKillAtAnyWriteOfTheSettingsLeavesOneWholeSet)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString config = dir.filePath("config");
+    const QString store = config + "/Marvo Tessaly/registry.reg";
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(store).path()));
+    Write(store, "Windows Registry Editor Version 5.00\r\n\r\n"
+                 "[HKEY_CURRENT_USER\\Software\\Marvo Tessaly\\Kestrin]\r\n\r\n");
+    ASSERT_TRUE(RunKestrin({"/n=7"}, config, 20000).Clean());
+    QFile file(store);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray old = file.readAll();
+    file.close();
+    const QString sevenSaved = QString::fromUtf16(reinterpret_cast<const char16_t *>(old.constData() + 2));
+    ASSERT_TRUE(sevenSaved.contains("\"NextNum\"=dword:00000007"));
+
+    bool finished = false;
+    for (int write = 1; write <= 30 && !finished; ++write) {
+        SCOPED_TRACE(write);
+        Write(store, old);
+        QProcess process;
+        QProcessEnvironment environment = KestrinEnvironment(config);
+        environment.insert("LD_PRELOAD", KILL_AT_RENAME_LIBRARY);
+        environment.insert("KILL_AT_RENAME_SUFFIX", "/registry.reg");
+        environment.insert("KILL_AT_RENAME_COUNT", QString::number(write));
+        process.setProcessEnvironment(environment);
+        process.start(KESTRIN_EXECUTABLE, {"/n=9"});
+        ASSERT_TRUE(process.waitForStarted(5000));
+        const KestrinRun run = FinishKestrin(process, 20000);
+        ASSERT_TRUE(run.finished);
+        finished = run.status == QProcess::NormalExit;
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray now = file.readAll();
+        file.close();
+        if (!finished) {
+            EXPECT_TRUE(now == old) << "killed before the save's only write";
+            continue;
+        }
+        const QString saved = QString::fromUtf16(reinterpret_cast<const char16_t *>(now.constData() + 2));
+        EXPECT_TRUE(saved.contains("\"NextNum\"=dword:00000009"));
+        EXPECT_EQ(saved.count("[HKEY_CURRENT_USER"), sevenSaved.count("[HKEY_CURRENT_USER")) << "every key";
+        EXPECT_EQ(write, 2) << "one write of the store at the end of a job";
+    }
+    EXPECT_TRUE(finished);
 }

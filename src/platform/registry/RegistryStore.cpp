@@ -16,7 +16,7 @@ RegistryStore::RegistryStore(QString filePath) : filePath_(std::move(filePath)) 
 
 RegistryStore::~RegistryStore()
 {
-    Flush();
+    ReleaseWrites();
 }
 
 RegistryStore &RegistryStore::User()
@@ -51,7 +51,7 @@ QString RegistryStore::PublishedFilePath()
 
 void RegistryStore::SetFilePath(const QString &filePath)
 {
-    Flush();
+    ReleaseWrites();
     filePath_ = filePath;
     root_.Clear();
     loaded_ = false;
@@ -92,10 +92,16 @@ void RegistryStore::Load()
     }
 }
 
+HRESULT RegistryStore::ReleaseWrites()
+{
+    held_ = false;
+    return Flush();
+}
+
 HRESULT RegistryStore::Flush()
 {
     // Without a load nothing can have changed; writing would replace the file by an empty tree.
-    if (!changed_ || !loaded_)
+    if (!changed_ || !loaded_ || held_)
         return S_OK;
     if (mustKeepCorruptFile_) {
         const HRESULT hr = KeepCorruptFile();

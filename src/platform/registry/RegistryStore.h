@@ -43,9 +43,14 @@ class RegistryStore
     RegistryNode &Root();
     void MarkChanged() { changed_ = true; }
     bool HasUnsavedChanges() const { return changed_; }
-    // Writes the file when there are unsaved changes. On failure the previous file is left
-    // as it was, the changes stay pending and SaveError tells why.
+    // Writes the file when there are unsaved changes, unless writes are held. On failure the
+    // previous file is left as it was, the changes stay pending and SaveError tells why.
     HRESULT Flush();
+    // A save of many keys in one write: from HoldWrites() the flushes of closing keys write
+    // nothing, and ReleaseWrites() writes everything at once, so that an interrupted save leaves
+    // the old file or the new one whole.
+    void HoldWrites() { held_ = true; }
+    HRESULT ReleaseWrites();
 
     bool KeyExists(const QString &path);
     // Deletes the key at the path below the hive with all its subkeys and saves.
@@ -66,6 +71,7 @@ class RegistryStore
     RegistryNode root_;
     bool loaded_ = false;
     bool changed_ = false;
+    bool held_ = false;
     // The loaded file had problems and has not been copied aside yet.
     bool mustKeepCorruptFile_ = false;
     QString loadError_;
