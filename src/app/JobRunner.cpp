@@ -2,14 +2,17 @@
 
 #include "framework/FindAction.h"
 #include "framework/KSAppliMan.h"
+#include "framework/KSScript.h"
 #include "framework/NopeAction.h"
 #include "platform/core/TerminationSignals.h"
 #include "session/ChainedHandlers.h"
 #include "session/ProgramCore.h"
+#include "session/ScriptDeadline.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 void TJobRunner::Run()
 {
@@ -18,6 +21,7 @@ void TJobRunner::Run()
     const TerminationSignals termination([&running] {
         if (!running)
             return;
+        running->Engine().Stop();
         running->Switch().Stop();
         running->StopAll();
     });
@@ -25,6 +29,9 @@ void TJobRunner::Run()
     // Nobody to ask where the preferences go: a job keeps the place chosen before, or saves none.
     core.gp.AskWhereToSave = false;
     running = &core;
+    std::optional<TScriptDeadline> deadline;
+    if (scriptLimit_.count() > 0)
+        deadline.emplace(core.Engine(), scriptLimit_);
     // The quit command ends the job there, as it would close the window.
     ChainHandler(FindAction<TNopeAction>(*core.am, "naQuit")->InternalApply,
                  [&core] { core.Switch().Stop(); });

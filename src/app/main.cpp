@@ -92,6 +92,8 @@ QString HelpText(const TKSSwitch &commandLine)
         << "             runs so)\n"
         << "  --script FILE  open FILE in the script window at start; /exec then runs it (without\n"
         << "             a display, showmessage prints to standard output)\n"
+        << "  --script-timeout SECONDS  in a job without the window, stop a script still running\n"
+        << "             SECONDS after the start, as Esc stops it (exit status 1)\n"
         << "  --verbose  log the detail of what the program does and why an operation failed\n"
         << "             (failures are always logged, on standard error)\n"
         << "  --version  show the program's name and version and exit\n\n"
@@ -194,7 +196,8 @@ int main(int argc, char *argv[])
         // a QApplication"), rather than a window side creeping into the job.
         QGuiApplication app(argc, argv);
         NameApplication();
-        TJobRunner(ProgramFolder(), startScript).Run();
+        const double limitSeconds = OptionValue(arguments, ProgramOptions::ScriptTimeout).toDouble();
+        TJobRunner(ProgramFolder(), startScript, std::chrono::milliseconds(qint64(limitSeconds * 1000))).Run();
     }
     ChooseHeadlessPlatform();
     QApplication app(argc, argv);

@@ -11,6 +11,8 @@
 #include <QGuiApplication>
 #include <QTimer>
 
+#include <algorithm>
+
 #include <utility>
 
 TKSSwitch::TKSSwitch(QObject *owner)
@@ -99,6 +101,12 @@ bool TKSSwitch::Mentions(const TCustomAbstractAction *action) const
             return true;
     }
     return false;
+}
+
+bool TKSSwitch::Quits() const
+{
+    return std::any_of(CommandLine.begin(), CommandLine.end(),
+                       [](const QString &argument) { return SwitchName(argument) == QLatin1String("quit"); });
 }
 
 QString TKSSwitch::SwitchName(const QString &argument)

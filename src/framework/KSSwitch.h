@@ -47,6 +47,8 @@ class TKSSwitch : public QObject
     QStringList CommandLine;
     // Whether CommandLine names `action`'s switch, with any prefix and value.
     bool Mentions(const TCustomAbstractAction *action) const;
+    // Whether CommandLine has the "quit" word.
+    bool Quits() const;
 
     // Ends the run under way after the entry being executed; the others are skipped.
     void Stop() { stopping_ = true; }

@@ -300,6 +300,9 @@ bool TProgramCore::LoadAtStart(const QString &startScript)
 {
     const auto *openFile = FindAction<TCustomAbstractAction>(*ficman, "waOpenFile");
     ficman->ReopenOnApply = !switch_.Mentions(openFile);
+    // A command line that quits is a job: nobody is there to say where the preferences go.
+    if (switch_.Quits() || switch_.Mentions(FindAction<TCustomAbstractAction>(*am, "naQuit")))
+        gp.AskWhereToSave = false;
     gp.LoadAtStart();
     ficman->ReopenOnApply = true;
     if (startScript.isEmpty() || ficman_script->OpenName(startScript))

@@ -400,7 +400,7 @@ SessionResult TSession::SaveSnapshot()
 
 // Makes the next image's name this session's before the image is written: the file is created
 // exclusively, so parallel jobs never write one file. A name another program took since this
-// session started is passed over: the running number moves on, another name gets "_2", "_3"...
+// program started is passed over: the running number moves on, another name gets "_2", "_3"...
 // A file that was there before, or that this session wrote, is the user's to keep or replace.
 // Failed leaves the write to tell why.
 AtomicFile::Claim TSession::ClaimImageName()

@@ -4,6 +4,7 @@
 #include "session/SceneList.h"
 #include "session/SessionResult.h"
 #include "platform/core/AtomicFile.h"
+#include "platform/core/ProcessStart.h"
 
 #include <QDateTime>
 #include <QImage>
@@ -166,9 +167,9 @@ class TSession : public QObject
     QImage capturedFrame_;
     QImage snapshot_;
     bool snapshotSaved_ = false;
-    // Names taken by others since the session started are passed over, this many at most.
+    // Names taken by others since the program started are passed over, this many at most.
     static constexpr int MaxNamesPassed = 10000;
-    const QDateTime startedAt_ = QDateTime::currentDateTime();
+    const QDateTime startedAt_ = ProcessStartTime();
     QSet<QString> written_; // every image this session wrote
     TDeinterlacer deinterlacer_;
     TSceneList scenes_;

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -240,13 +241,18 @@ TEST(CommandLineJob, ParallelJobsIntoOneFolderKeepEveryImage)
         QTemporaryDir dir;
         const QString out = dir.filePath("out") + "/";
         ASSERT_TRUE(QDir().mkpath(out));
+        // Each job is held as soon as it runs, and all go on together: every one starts before
+        // any image is written, as jobs started at once do on a machine with cores to spare.
         std::vector<std::unique_ptr<QProcess>> running;
         for (int i = 0; i < jobs; ++i) {
             running.push_back(std::make_unique<QProcess>());
             ASSERT_TRUE(StartKestrin(*running.back(),
                                      {"/o=" + clip, "/savfold=" + out, c.naming, "/n=1", c.confirm, "/g", "/quit"},
                                      dir.filePath("config")));
+            ::kill(pid_t(running.back()->processId()), SIGSTOP);
         }
+        for (auto &process : running)
+            ::kill(pid_t(process->processId()), SIGCONT);
         for (auto &process : running) {
             const KestrinRun run = FinishKestrin(*process, 120000);
             EXPECT_TRUE(run.Clean()) << run.err.toStdString();

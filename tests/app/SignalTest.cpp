@@ -4,6 +4,7 @@
 #include "support/MediaFacts.h"
 #include "support/TestMedia.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -16,6 +17,7 @@
 
 #include <csignal>
 #include <cstring>
+#include <utility>
 
 namespace
 {
@@ -144,7 +146,70 @@ TEST(Signals, EndTheProgramWhileItStarts)
         if (run.status == QProcess::CrashExit) {
             EXPECT_EQ(run.exitCode, SIGTERM) << "ended by another signal";
         } else {
-            EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+            // Closed as its close box closes it, or ended by the signal's deadline.
+            EXPECT_TRUE(run.exitCode == 0 || run.exitCode == 128 + SIGTERM) << run.err.toStdString();
         }
     }
+}
+
+// A signal ends the program within a second whatever holds it, with 128 + the signal: a script in
+// an endless loop or a long sleep, headless or in the window.
+TEST(Signals, EndTheProgramWithinASecondWhateverHoldsIt)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString loop = folder.filePath("loop.pas");
+    const QString asleep = folder.filePath("asleep.pas");
+    for (const auto &[path, text] : {std::pair{loop, "begin while True do ; end."},
+                                     std::pair{asleep, "begin Sleep(600000); end."}}) {
+        QFile script(path);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(text);
+    }
+    const struct {
+        const char *held;
+        QStringList arguments;
+        bool desktop;
+        int signal;
+    } cases[] = {
+        {"an endless script", {"--script", loop, "/exec", "/quit"}, false, SIGINT},
+        {"a script asleep", {"--script", asleep, "/exec", "/quit"}, false, SIGTERM},
+        {"an endless script in the window", {"--script", loop, "/exec"}, true, SIGHUP},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.held);
+        QProcess process;
+        const QString config = folder.filePath(QString("config-%1").arg(c.signal));
+        ASSERT_TRUE(c.desktop ? StartKestrinWindow(process, c.arguments, config)
+                              : StartKestrin(process, c.arguments, config));
+        QThread::msleep(2000);
+        ASSERT_EQ(process.state(), QProcess::Running) << "held, as the case needs";
+        QElapsedTimer ending;
+        ending.start();
+        ::kill(pid_t(process.processId()), c.signal);
+        const KestrinRun run = FinishKestrin(process, 10000);
+        ASSERT_TRUE(run.finished);
+        EXPECT_LT(ending.elapsed(), 1500);
+        EXPECT_EQ(run.status, QProcess::NormalExit);
+        EXPECT_EQ(run.exitCode, 128 + c.signal) << run.err.toStdString();
+    }
+}
+
+// A command line that quits is a job even on a desktop: it never asks where to keep the
+// preferences, and ends by itself with its image saved.
+TEST(Signals, AJobOnAFreshDesktopNeverAsksWhereToKeepThePreferences)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString out = folder.filePath("out") + "/";
+    ASSERT_TRUE(QDir().mkpath(out));
+    QProcess process;
+    ASSERT_TRUE(StartKestrinWindow(process,
+                                   {"/o=" + TestMedia::Path(MediaFacts::H264Aac.file), "/savfold=" + out, "/n=1",
+                                    "/g", "/quit"},
+                                   folder.filePath("config")));
+    const KestrinRun run = FinishKestrin(process, 30000);
+    EXPECT_TRUE(run.Clean()) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("the preferences are not saved")) << run.err.toStdString();
+    EXPECT_EQ(QDir(out).entryList(QDir::Files).size(), 1);
 }

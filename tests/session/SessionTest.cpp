@@ -303,7 +303,6 @@ TEST_F(SessionTest, ANameTakenSinceTheStartIsPassedOver)
         ASSERT_TRUE(old.open(QIODevice::ReadWrite));
         ASSERT_TRUE(old.setFileTime(QDateTime::currentDateTime().addDays(-1), QFileDevice::FileModificationTime));
     }
-    Start(); // the session starts after the old file was written
     Open(TestMedia::Path(MediaFacts::H264Aac.file));
     Get<TNopeAction>("naAjouterNumero").Apply();
     take("Kestrin_002.bmp");

@@ -6,9 +6,10 @@
 
 class QSocketNotifier;
 
-// Turns SIGINT and SIGTERM into a call on the UI thread: the handler only writes a byte to a
-// pipe, whose reading end the event loop watches. One instance at a time; the default handling
-// comes back when it is destroyed.
+// Turns SIGINT, SIGTERM and SIGHUP into a call on the UI thread: the handler only writes a byte
+// to a pipe, whose reading end the event loop watches. Whatever the UI thread is doing, the
+// program ends with status 128 + the signal a second after it (SIGALRM), or at a second signal.
+// One instance at a time; the default handling comes back when it is destroyed.
 class TerminationSignals : public QObject
 {
     Q_OBJECT
