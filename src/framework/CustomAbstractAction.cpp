@@ -135,3 +135,9 @@ bool TCustomAbstractAction::PrefsStep(const char *step, const std::function<bool
         return false;
     }
 }
+
+void TCustomAbstractAction::WarnTaken(const QString &given, const QString &why, const QString &taken) const
+{
+    qCWarning(lcFramework).noquote() << QStringLiteral("The setting %1 (/%2) was given \"%3\", %4: %5 is taken instead")
+                                            .arg(ScriptName, Switch, given, why, taken);
+}

@@ -80,6 +80,9 @@ class TCustomAbstractAction : public QAction
     virtual QString SwitchSyntax() = 0;
     // Sets the value from a command-line text.
     virtual void SetFromText(const QString &text) = 0;
+    // Says on standard error that the setting was given `given`, which it cannot take (`why`),
+    // and took `taken` instead.
+    void WarnTaken(const QString &given, const QString &why, const QString &taken) const;
     // Runs the apply events with the current value.
     virtual void Apply() = 0;
     // Reads the value named ScriptName in the store's current key; false when that failed.

@@ -2,9 +2,26 @@
 
 #include "TextConversion.h"
 
+#include <algorithm>
+
 void TIntegerAction::SetFromText(const QString &text)
 {
-    SetValue(TextToInteger(text).value_or(-1));
+    const std::optional<int> number = TextToInteger(text);
+    if (!number)
+        WarnTaken(text, QStringLiteral("which is not a whole number from -2147483648 to 2147483647"),
+                  QStringLiteral("-1"));
+    SetValue(number.value_or(-1));
+}
+
+std::function<int(const int &)> TIntegerAction::Within(int minimum, int maximum) const
+{
+    return [this, minimum, maximum](const int &value) {
+        const int taken = std::clamp(value, minimum, maximum);
+        if (taken != value)
+            WarnTaken(QString::number(value), QStringLiteral("outside %1 to %2").arg(minimum).arg(maximum),
+                      QString::number(taken));
+        return taken;
+    };
 }
 
 QString TIntegerAction::MacroArguments() const

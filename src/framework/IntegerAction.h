@@ -12,8 +12,10 @@ class TIntegerAction : public TValueAction<int>
   public:
     using TValueAction::TValueAction;
 
-    // Decimal, or hexadecimal after "$"; text that is no integer sets -1.
+    // Decimal, or hexadecimal after "$"; text that is no integer sets -1, and says so.
     void SetFromText(const QString &text) override;
+    // An Admit that keeps values within [minimum, maximum], saying so when it moves one.
+    std::function<int(const int &)> Within(int minimum, int maximum) const;
 
   protected:
     QString MacroArguments() const override;

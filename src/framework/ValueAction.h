@@ -29,6 +29,9 @@ template <typename T> class TValueAction : public TAbstractAction
 
     PrepareEvent OnPrepare, OnDefault, BeforeSave;
     ApplyEvent OnBeforeApply, OnAfterApply;
+    // Turns a value given from outside (a switch, a script, the window, the stored preferences)
+    // into the one taken, and says why when they differ; none takes every value as it is.
+    std::function<T(const T &)> Admit;
     PrepareEvent InternalPrepare, InternalDefault, InternalBeforeSave;
     ApplyEvent InternalApply;
 
@@ -40,7 +43,7 @@ template <typename T> class TValueAction : public TAbstractAction
             if (value == value_)
                 return;
         }
-        value_ = value;
+        value_ = Admit ? Admit(value) : value;
         TMacroRecording recording(ScriptName + MacroArguments());
         Apply();
     }
@@ -83,6 +86,8 @@ template <typename T> class TValueAction : public TAbstractAction
             if (InternalDefault)
                 InternalDefault(defaultValue_);
             value_ = ReadPreference(store, defaultValue_);
+            if (Admit)
+                value_ = Admit(value_);
             if (ApplyWhenLoad)
                 Apply();
             return true;

@@ -15,7 +15,7 @@ namespace
 {
 
 // No file system takes a longer name, so more padding could only make the write fail.
-constexpr int MaxDigits = 255;
+constexpr int MaxPadding = 255;
 
 // The file name without its folder and without everything from its last ".".
 QString VideoName(const QString &videoPath)
@@ -54,7 +54,7 @@ QString Root(int nomFichierImage, const QString &defaultRacine, const QString &v
 
 QString NumberText(int number, int digits)
 {
-    return QString::asprintf("%.*d", std::clamp(digits, 1, MaxDigits), number);
+    return QString::asprintf("%.*d", std::clamp(digits, 1, MaxPadding), number);
 }
 
 QString TimeStampText(int64_t position, int64_t frameDuration)

@@ -18,6 +18,10 @@ namespace ImageName
 QString Root(int nomFichierImage, const QString &defaultRacine, const QString &videoPath,
              bool limiterLongueur, int racineLength);
 
+// The most digits the digits setting takes: more than any number has, and few enough to leave
+// room in a file name for any root.
+inline constexpr int MaxDigits = 32;
+
 // `number` in decimal with at least `digits` digits (left-padded with "0", never cut; at least
 // one, and no more padding than a file name can hold).
 QString NumberText(int number, int digits);

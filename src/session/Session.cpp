@@ -88,6 +88,7 @@ TSession::TSession(Managers managers, TCustomKSActionList &settings, QObject *ow
         folder = ImageName::DefaultPicturesFolder();
         return true;
     };
+    AdmitNamingValues();
     auto rebuild = [this] { RebuildNextImageName(); };
     for (TWidestringAction *text : {s_->waDossierSave, s_->waDefaultRacine})
         text->InternalApply = [rebuild](const QString &) { rebuild(); };
@@ -296,6 +297,31 @@ void TSession::VideoClosed()
 QString TSession::NumberText() const
 {
     return ImageName::NumberText(s_->iaNextNum->Value(), s_->iaDigits->Value());
+}
+
+// Values that would name images out of place or not at all are turned into sane ones: an empty
+// folder is the default folder, a root is a name (its separators become "_"), the digits and the
+// JPEG quality stay within what a name and the encoder can take.
+void TSession::AdmitNamingValues()
+{
+    TWidestringAction &folder = *s_->waDossierSave;
+    folder.Admit = [&folder](const QString &given) {
+        if (!given.trimmed().isEmpty())
+            return given;
+        const QString taken = ImageName::DefaultPicturesFolder();
+        folder.WarnTaken(given, QStringLiteral("an empty folder"), taken);
+        return taken;
+    };
+    TWidestringAction &root = *s_->waDefaultRacine;
+    root.Admit = [&root](const QString &given) {
+        QString taken = given;
+        taken.replace(QLatin1Char('/'), QLatin1Char('_'));
+        if (taken != given)
+            root.WarnTaken(given, QStringLiteral("a path, not a name"), taken);
+        return taken;
+    };
+    s_->iaDigits->Admit = s_->iaDigits->Within(1, ImageName::MaxDigits);
+    s_->iaJpegCompressionQuality->Admit = s_->iaJpegCompressionQuality->Within(1, 100);
 }
 
 void TSession::RebuildNextImageName()

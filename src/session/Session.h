@@ -151,6 +151,7 @@ class TSession : public QObject
     void SettleOpened(const QString &path, bool video, bool audio, bool playing);
     void FollowSoundAlone(bool on);
     void RebuildNextImageNameAt(int64_t time);
+    void AdmitNamingValues();
     AtomicFile::Claim ClaimImageName();
     bool TakenByAnother(const QString &path) const;
     bool ConfirmOverwrite();

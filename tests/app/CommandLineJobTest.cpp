@@ -263,3 +263,45 @@ TEST(CommandLineJob, ParallelJobsIntoOneFolderKeepEveryImage)
             EXPECT_EQ(QImage(out + name).size(), QSize(640, 360)) << name.toStdString();
     }
 }
+
+// Mistyped values keep images where they belong and readable, and say what was taken instead: an
+// empty folder is the default one, a root is a name, the quality and the digits stay in range,
+// a number that is no number is told.
+TEST(CommandLineJob, MistypedValuesAreToldAndTamed)
+{
+    QTemporaryDir dir;
+    const QString out = dir.filePath("out") + "/";
+    const QString pictures = dir.filePath("home/Pictures") + "/";
+    ASSERT_TRUE(QDir().mkpath(out) && QDir().mkpath(pictures));
+    const struct {
+        QStringList given;
+        QString saved; // the image the job writes
+        const char *told;
+    } cases[] = {
+        {{"/savfold="}, pictures + "Kestrin_001.jpg", "an empty folder"},
+        {{"/savfold=" + out, "/root=../x"}, out + ".._x_001.jpg", "a path, not a name"},
+        {{"/savfold=" + out, "/qual=300"}, out + "Kestrin_001.jpg", "outside 1 to 100: 100 is taken"},
+        {{"/savfold=" + out, "/dig=100000"}, out + "Kestrin_" + QString(31, '0') + "1.jpg", "outside 1 to 32"},
+        {{"/savfold=" + out, "/n=1", "/n=abc"}, out + "Kestrin_-001.jpg", "\"abc\", which is not a whole number"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.given.join(' ').toStdString());
+        QProcessEnvironment environment = KestrinEnvironment(dir.filePath("config"));
+        environment.insert("HOME", dir.filePath("home"));
+        environment.remove("XDG_PICTURES_DIR");
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.start(KESTRIN_EXECUTABLE, QStringList{"/o=" + TestMedia::Path(MediaFacts::H264Aac.file), "/an",
+                                                      "/n=1", "/ej"} +
+                                              c.given + QStringList{"/g", "/quit"});
+        ASSERT_TRUE(process.waitForStarted(5000));
+        const KestrinRun run = FinishKestrin(process, 60000);
+        EXPECT_TRUE(run.Clean()) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(c.told)) << run.err.toStdString();
+        const QByteArray jpeg = ReadBytes(c.saved);
+        EXPECT_FALSE(QImage::fromData(jpeg, "JPEG").isNull()) << c.saved.toStdString();
+        if (c.given.contains("/qual=300"))
+            EXPECT_EQ(FirstLuminanceQuantiser(jpeg), 1) << "quality 100";
+        QFile::remove(c.saved);
+    }
+}
