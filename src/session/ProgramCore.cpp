@@ -26,6 +26,7 @@
 #include "output/AudioMan.h"
 #include "output/VideoMan.h"
 #include "platform/core/Logging.h"
+#include "platform/graph/DemuxerExtensions.h"
 #include "platform/registry/RegistryStore.h"
 
 #include <QCoreApplication>
@@ -190,6 +191,23 @@ const QStringList &TProgramCore::OpenedExtensions()
     return extensions;
 }
 
+// The open dialog's types: the usual video extensions, then every extension FFmpeg's demuxers
+// name; the file manager adds "All files".
+QString TProgramCore::OpenFilter()
+{
+    const auto patterns = [](const QStringList &extensions) {
+        QStringList list;
+        for (const QString &extension : extensions)
+            list << QLatin1Char('*') + extension;
+        return list.join(QLatin1Char(';'));
+    };
+    QStringList demuxed;
+    for (const std::string &extension : DemuxerExtensions())
+        demuxed << QLatin1Char('.') + QString::fromStdString(extension);
+    return QStringLiteral("Video files|") + patterns(OpenedExtensions()) + QStringLiteral("|All video files|") +
+           patterns(demuxed);
+}
+
 // The video file manager opens and closes through the session; it makes no new file and saves
 // none. The script file manager reads its files as the script a job runs.
 void TProgramCore::HookFiles()
@@ -202,9 +220,8 @@ void TProgramCore::HookFiles()
     }
     ficman->OnOpenFile = [this](const QString &path) { return bool(session_->Open(path)); };
     ficman->OnCloseFile = [this](const QString &) { session_->Close(); };
-    ficman->OnTestExtension = [](const QString &lowerext, const QString &) {
-        return OpenedExtensions().contains(lowerext);
-    };
+    // Any file FFmpeg finds a stream in opens, whatever its name; the dialog lists the usual ones first.
+    ficman->SetFilter(OpenFilter());
     ficman->OnRefuseFile = [this](const QString &path, const QString &reason) {
         session_->Refuse(path, reason);
     };

@@ -43,9 +43,10 @@ class LavSplitterSource::StreamPin : public StreamingOutputPin
 {
   public:
     StreamPin(LavSplitterSource &owner, std::string name, MediaType type, const AVCodecParameters *codec)
-        : StreamingOutputPin(owner, std::move(name)), type_(std::move(type)), codec_(codec)
+        : StreamingOutputPin(owner, std::move(name)), owner_(owner), type_(std::move(type)), codec_(codec)
     {
     }
+    ~StreamPin() override { av_packet_free(&trial); }
 
     std::vector<MediaType> MediaTypes() const override { return {type_}; }
     HRESULT CheckMediaType(const MediaType &type) const override
@@ -53,13 +54,20 @@ class LavSplitterSource::StreamPin : public StreamingOutputPin
         return type == type_ ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
     }
     const AVCodecParameters *CodecParameters() const override { return codec_; }
+    const AVPacket *TrialPacket() override
+    {
+        owner_.ReadTrialPackets();
+        return trial;
+    }
 
     SamplePool pool;
+    AVPacket *trial = nullptr; // the stream's first key frame, once read (UI thread, stopped)
     bool silent = false;     // set at load: the file holds no packet for this stream
     bool ended = false;      // reading thread only: end of stream queued
     bool discontinue = true; // reading thread only: the next sample follows a seek
 
   private:
+    LavSplitterSource &owner_;
     const MediaType type_;
     const AVCodecParameters *codec_;
 };
@@ -261,6 +269,12 @@ REFERENCE_TIME LavSplitterSource::MediaTime(int64_t timestamp, int streamIndex) 
     return av_rescale_q(timestamp, format_->streams[streamIndex]->time_base, HnsBase) - origin;
 }
 
+// The pin of a packet's stream; nullptr for a stream without one, or found after loading.
+LavSplitterSource::StreamPin *LavSplitterSource::PinOf(const AVPacket &packet) const
+{
+    return packet.stream_index < int(pinByStream_.size()) ? pinByStream_[size_t(packet.stream_index)] : nullptr;
+}
+
 // The connected video stream seeks are aligned on, or -1.
 int LavSplitterSource::VideoStream() const
 {
@@ -318,6 +332,29 @@ bool LavSplitterSource::Position(REFERENCE_TIME target)
         return true;
     }
     return false;
+}
+
+// Reads the first key frame of every stream for decoders to be tried on, once. The reading thread
+// starts from the position it is given, so what is read here is read again. Raw DV, read from
+// its frame map, gives none; nor does a stream without a key frame in the first MaxTrialReads
+// packets.
+void LavSplitterSource::ReadTrialPackets()
+{
+    constexpr int MaxTrialReads = 1000;
+    if (trialsRead_ || !format_ || !dvFrames_.Empty())
+        return;
+    trialsRead_ = true;
+    const auto waiting = [this] {
+        return std::count_if(pins_.begin(), pins_.end(), [](StreamPin *pin) { return !pin->trial; });
+    };
+    AVPacket *packet = av_packet_alloc();
+    for (int read = 0; packet && read < MaxTrialReads && waiting() > 0 && ReadPacket(packet); ++read) {
+        StreamPin *pin = PinOf(*packet);
+        if (pin && !pin->trial && (packet->flags & AV_PKT_FLAG_KEY))
+            pin->trial = av_packet_clone(packet);
+        av_packet_unref(packet);
+    }
+    av_packet_free(&packet);
 }
 
 // Raw DV is read here rather than by libavformat, whose demuxer reads each frame at the size of
@@ -442,8 +479,7 @@ REFERENCE_TIME LavSplitterSource::StampTime(const AVPacket &packet, int64_t stam
 // Queues a packet on its pin with its time relative to the segment.
 bool LavSplitterSource::Dispatch(const AVPacket &packet)
 {
-    StreamPin *pin =
-        packet.stream_index < int(pinByStream_.size()) ? pinByStream_[packet.stream_index] : nullptr;
+    StreamPin *pin = PinOf(packet);
     if (!pin || pin->ended)
         return true;
     const AVStream &stream = *format_->streams[packet.stream_index];

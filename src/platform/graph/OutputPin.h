@@ -5,6 +5,7 @@
 #include "Sample.h"
 
 struct AVCodecParameters;
+struct AVPacket;
 
 // The sending end of a connection. Deliver*() forward to the connected input pin on the calling
 // thread and answer VFW_E_NOT_CONNECTED when there is none.
@@ -32,6 +33,10 @@ class OutputPin : public Pin
     // libavformat: a decoder prefers them to what it can rebuild from the media type. Owned by
     // the pin's filter; valid while the connection lasts.
     virtual const AVCodecParameters *CodecParameters() const { return nullptr; }
+    // A packet of that stream to try a decoder on before connecting it (the stream's first key
+    // frame), or nullptr when the pin has none. Owned by the pin's filter; valid while the pin
+    // lasts. UI thread, graph stopped.
+    virtual const AVPacket *TrialPacket() { return nullptr; }
 
   private:
     HRESULT TryConnect(InputPin &to, const MediaType &type);

@@ -82,11 +82,17 @@ class TransInPlaceFilter::Out : public OutputPin
         return filter_.CheckTransform(input, type);
     }
 
-    // A source pin upstream may carry codec parameters; they pass through unchanged.
+    // A source pin upstream may carry codec parameters and a trial packet; they pass through
+    // unchanged.
     const AVCodecParameters *CodecParameters() const override
     {
-        auto *upstream = dynamic_cast<OutputPin *>(filter_.input_->ConnectedTo());
+        const OutputPin *upstream = Upstream();
         return upstream ? upstream->CodecParameters() : nullptr;
+    }
+    const AVPacket *TrialPacket() override
+    {
+        OutputPin *upstream = Upstream();
+        return upstream ? upstream->TrialPacket() : nullptr;
     }
 
   protected:
@@ -94,6 +100,8 @@ class TransInPlaceFilter::Out : public OutputPin
     HRESULT CompleteConnect(Pin &peer) override { return filter_.CompleteConnect(PINDIR_OUTPUT, peer); }
 
   private:
+    OutputPin *Upstream() const { return dynamic_cast<OutputPin *>(filter_.input_->ConnectedTo()); }
+
     TransInPlaceFilter &filter_;
 };
 
