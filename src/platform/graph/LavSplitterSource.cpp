@@ -36,14 +36,42 @@ bool SampleTableBroken(const AVFormatContext &format, const AVStream &stream)
            avformat_index_get_entries_count(&stream) == 0;
 }
 
+PictureOrientation OrientationOf(const AVStream &stream)
+{
+    if (stream.codecpar->codec_type != AVMEDIA_TYPE_VIDEO)
+        return {};
+    return PictureOrientation::FromDisplayMatrix(reinterpret_cast<const int32_t *>(
+        av_stream_get_side_data(&stream, AV_PKT_DATA_DISPLAYMATRIX, nullptr)));
+}
+
+// The media type of a stream as it is shown: a picture turned by a quarter has its sides and its
+// pixels' aspect swapped.
+bool ShownType(AVFormatContext &format, AVStream &stream, PictureOrientation orientation, MediaType &type)
+{
+    const AVRational rate = av_guess_frame_rate(&format, &stream, nullptr);
+    const AVRational sampleAspect = av_guess_sample_aspect_ratio(&format, &stream, nullptr);
+    if (!orientation.SwapsSides())
+        return CodecMediaType::FromParameters(*stream.codecpar, rate, sampleAspect, type);
+    AVCodecParameters *upright = avcodec_parameters_alloc();
+    bool made = upright && avcodec_parameters_copy(upright, stream.codecpar) >= 0;
+    if (made) {
+        std::swap(upright->width, upright->height);
+        made = CodecMediaType::FromParameters(*upright, rate, AVRational{sampleAspect.den, sampleAspect.num}, type);
+    }
+    avcodec_parameters_free(&upright);
+    return made;
+}
+
 } // namespace
 
 // One stream's output: its compressed type, its codec parameters and a pool of packet buffers.
 class LavSplitterSource::StreamPin : public StreamingOutputPin
 {
   public:
-    StreamPin(LavSplitterSource &owner, std::string name, MediaType type, const AVCodecParameters *codec)
-        : StreamingOutputPin(owner, std::move(name)), owner_(owner), type_(std::move(type)), codec_(codec)
+    StreamPin(LavSplitterSource &owner, std::string name, MediaType type, const AVCodecParameters *codec,
+              PictureOrientation orientation)
+        : StreamingOutputPin(owner, std::move(name)), owner_(owner), type_(std::move(type)), codec_(codec),
+          orientation_(orientation)
     {
     }
     ~StreamPin() override { av_packet_free(&trial); }
@@ -59,6 +87,7 @@ class LavSplitterSource::StreamPin : public StreamingOutputPin
         owner_.ReadTrialPackets();
         return trial;
     }
+    PictureOrientation Orientation() const override { return orientation_; }
 
     SamplePool pool;
     AVPacket *trial = nullptr; // the stream's first key frame, once read (UI thread, stopped)
@@ -70,6 +99,7 @@ class LavSplitterSource::StreamPin : public StreamingOutputPin
     LavSplitterSource &owner_;
     const MediaType type_;
     const AVCodecParameters *codec_;
+    const PictureOrientation orientation_;
 };
 
 LavSplitterSource::LavSplitterSource() : Filter(CLSID_LAVSplitterSource, "LAV Splitter Source") {}
@@ -110,15 +140,15 @@ HRESULT LavSplitterSource::Load(const std::string &path, const MediaType *)
     for (unsigned i = 0; i < format_->nb_streams; ++i) {
         AVStream *stream = format_->streams[i];
         MediaType type;
-        if (!CodecMediaType::FromParameters(*stream->codecpar, av_guess_frame_rate(format_, stream, nullptr),
-                                            av_guess_sample_aspect_ratio(format_, stream, nullptr), type))
+        const PictureOrientation orientation = OrientationOf(*stream);
+        if (!ShownType(*format_, *stream, orientation, type))
             continue;
         const bool video = type.majortype == MEDIATYPE_Video;
         int &count = video ? videos : audios;
         std::string name = video ? "Video" : "Audio";
         if (count++ > 0)
             name += " " + std::to_string(count);
-        pinByStream_[i] = AddPin<StreamPin>(*this, name, type, stream->codecpar);
+        pinByStream_[i] = AddPin<StreamPin>(*this, name, type, stream->codecpar, orientation);
         pinByStream_[i]->silent = SampleTableBroken(*format_, *stream);
         if (pinByStream_[i]->silent)
             qCWarning(lcSplitter).noquote() << "Stream" << i << "of" << QString::fromStdString(path)

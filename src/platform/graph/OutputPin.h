@@ -1,6 +1,7 @@
 #pragma once
 
 #include "InputPin.h"
+#include "PictureOrientation.h"
 #include "Pin.h"
 #include "Sample.h"
 
@@ -37,6 +38,9 @@ class OutputPin : public Pin
     // frame), or nullptr when the pin has none. Owned by the pin's filter; valid while the pin
     // lasts. UI thread, graph stopped.
     virtual const AVPacket *TrialPacket() { return nullptr; }
+    // How the pictures of the video stream this pin carries are turned upright; its media type
+    // already gives the upright size and aspect. UI thread.
+    virtual PictureOrientation Orientation() const { return {}; }
 
   private:
     HRESULT TryConnect(InputPin &to, const MediaType &type);

@@ -82,8 +82,8 @@ class TransInPlaceFilter::Out : public OutputPin
         return filter_.CheckTransform(input, type);
     }
 
-    // A source pin upstream may carry codec parameters and a trial packet; they pass through
-    // unchanged.
+    // A source pin upstream may carry codec parameters, a trial packet and an orientation; they
+    // pass through unchanged.
     const AVCodecParameters *CodecParameters() const override
     {
         const OutputPin *upstream = Upstream();
@@ -93,6 +93,11 @@ class TransInPlaceFilter::Out : public OutputPin
     {
         OutputPin *upstream = Upstream();
         return upstream ? upstream->TrialPacket() : nullptr;
+    }
+    PictureOrientation Orientation() const override
+    {
+        const OutputPin *upstream = Upstream();
+        return upstream ? upstream->Orientation() : PictureOrientation{};
     }
 
   protected:

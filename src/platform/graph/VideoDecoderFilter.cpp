@@ -6,11 +6,16 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavutil/cpu.h>
 #include <libavutil/opt.h>
+#include <libavutil/pixdesc.h>
 #include <libswscale/swscale.h>
 }
 
 namespace
 {
+
+// libswscale's vector converters may write up to a vector's width past the last row of pictures
+// whose width is not a multiple of 16 (a 360-pixel portrait row): samples have this much room.
+constexpr size_t ScalerOverrun = 64;
 
 // What the input's format block says of the picture: aspect and frame duration.
 void ReadPicture(const MediaType &type, uint32_t &aspectX, uint32_t &aspectY, REFERENCE_TIME &frameDuration)
@@ -43,6 +48,7 @@ VideoDecoderFilter::VideoDecoderFilter(const Guid &classId, std::string name, Co
 VideoDecoderFilter::~VideoDecoderFilter()
 {
     sws_freeContext(scaler_);
+    av_frame_free(&shown_);
 }
 
 std::vector<MediaType> VideoDecoderFilter::RgbTypes(int width, int height, uint32_t aspectX, uint32_t aspectY,
@@ -77,6 +83,8 @@ std::vector<MediaType> VideoDecoderFilter::RgbTypes(int width, int height, uint3
     return {withAspect, type};
 }
 
+// The input's type gives the upright picture's aspect; its sides are the stored picture's, swapped
+// when the picture is turned by a quarter.
 std::vector<MediaType> VideoDecoderFilter::OutputTypes(const AVCodecParameters &input) const
 {
     MediaType inputType;
@@ -86,7 +94,21 @@ std::vector<MediaType> VideoDecoderFilter::OutputTypes(const AVCodecParameters &
         ReadPicture(inputType, aspectX, aspectY, frameDuration);
     if (input.width <= 0 || input.height <= 0)
         return {};
+    if (UpstreamOrientation().SwapsSides())
+        return RgbTypes(input.height, input.width, aspectX, aspectY, frameDuration);
     return RgbTypes(input.width, input.height, aspectX, aspectY, frameDuration);
+}
+
+PictureOrientation VideoDecoderFilter::UpstreamOrientation() const
+{
+    const auto *upstream = dynamic_cast<const OutputPin *>(Input()->ConnectedTo());
+    return upstream ? upstream->Orientation() : PictureOrientation{};
+}
+
+HRESULT VideoDecoderFilter::OnActive()
+{
+    orientation_ = UpstreamOrientation();
+    return DecoderFilter::OnActive();
 }
 
 HRESULT VideoDecoderFilter::DeliverFrame(const AVFrame &frame, REFERENCE_TIME start)
@@ -95,34 +117,51 @@ HRESULT VideoDecoderFilter::DeliverFrame(const AVFrame &frame, REFERENCE_TIME st
     if (!sample)
         return S_OK; // a picture that cannot be converted is dropped
     next_ = sample->Stop();
-    width_ = frame.width;
-    height_ = frame.height;
+    const bool swapped = orientation_.SwapsSides();
+    width_ = swapped ? frame.height : frame.width;
+    height_ = swapped ? frame.width : frame.height;
     return Output()->Deliver(sample);
 }
 
-SamplePtr VideoDecoderFilter::Picture(const AVFrame &frame, REFERENCE_TIME start, int lastWidth,
+// Under scalerMutex_: the decoded picture as it is shown, turned upright; nullptr when it cannot
+// be.
+const AVFrame *VideoDecoderFilter::Shown(const AVFrame &decoded)
+{
+    const std::string chain = orientation_.FilterChain();
+    if (chain.empty())
+        return &decoded;
+    if (!shown_ && !(shown_ = av_frame_alloc()))
+        return nullptr;
+    return filters_.Run(chain, decoded, *shown_) ? shown_ : nullptr;
+}
+
+SamplePtr VideoDecoderFilter::Picture(const AVFrame &decoded, REFERENCE_TIME start, int lastWidth,
                                       int lastHeight)
 {
-    const int width = frame.width, height = frame.height;
-    const int stride = width * 4;
+    int width = 0, height = 0;
     SamplePtr sample;
     {
         std::lock_guard lock(scalerMutex_);
-        if (!PrepareScaler(width, height, frame.format))
+        const AVFrame *frame = Shown(decoded);
+        if (!frame || !PrepareScaler(*frame))
             return nullptr;
-        sample = pool_.Get(size_t(stride) * size_t(height));
+        width = frame->width;
+        height = frame->height;
+        const int stride = width * 4;
+        sample = pool_.Get(size_t(stride) * size_t(height) + ScalerOverrun);
         uint8_t *planes[4] = {sample->Data(), nullptr, nullptr, nullptr};
         const int strides[4] = {stride, 0, 0, 0};
-        sws_scale(scaler_, frame.data, frame.linesize, 0, height, planes, strides);
+        sws_scale(scaler_, frame->data, frame->linesize, 0, height, planes, strides);
+        av_frame_unref(shown_);
     }
-    sample->SetActualLength(size_t(stride) * size_t(height));
+    sample->SetActualLength(size_t(width) * 4 * size_t(height));
 
     MediaType connected;
     Output()->ConnectionMediaType(connected);
     uint32_t aspectX = 0, aspectY = 0;
     REFERENCE_TIME typeDuration = 0;
     ReadPicture(connected, aspectX, aspectY, typeDuration);
-    const REFERENCE_TIME duration = frame.pkt_duration > 0 ? frame.pkt_duration : typeDuration;
+    const REFERENCE_TIME duration = decoded.pkt_duration > 0 ? decoded.pkt_duration : typeDuration;
     sample->SetTime(start, start + std::max<REFERENCE_TIME>(duration, 1));
     sample->SetSyncPoint(true);
 
@@ -185,39 +224,61 @@ void VideoDecoderFilter::KeepPicture(const AVFrame &frame, REFERENCE_TIME mediaT
 HRESULT VideoDecoderFilter::OnInactive()
 {
     const HRESULT hr = DecoderFilter::OnInactive();
+    {
+        std::lock_guard lock(scalerMutex_);
+        filters_.Reset();
+    }
     cache_.Clear();
     predicted_ = false;
     width_ = height_ = 0;
     return hr;
 }
 
-// A converter for pictures of this size and format, using as many threads as the decoder.
-bool VideoDecoderFilter::PrepareScaler(int width, int height, int format)
+// A converter for pictures of this size, format, colour matrix and range, using as many threads as
+// the decoder. Each source keeps its own matrix (BT.601 when it names none, as FFmpeg takes it)
+// and range; pictures whose chroma is not halved across are converted at full chroma width.
+bool VideoDecoderFilter::PrepareScaler(const AVFrame &frame)
 {
-    if (scaler_ && width == scalerWidth_ && height == scalerHeight_ && format == scalerFormat_)
+    const ScalerKey key{frame.width, frame.height, frame.format, frame.colorspace, frame.color_range};
+    if (scaler_ && key == scalerKey_)
         return true;
     sws_freeContext(scaler_);
     scaler_ = nullptr;
-    if (width <= 0 || height <= 0 || format < 0)
+    const AVPixFmtDescriptor *format = av_pix_fmt_desc_get(AVPixelFormat(frame.format));
+    if (frame.width <= 0 || frame.height <= 0 || !format)
         return false;
     SwsContext *made = sws_alloc_context();
     const int threads = ThreadCount() > 0 ? ThreadCount() : av_cpu_count();
+    const int64_t flags = SWS_BICUBIC | (format->log2_chroma_w == 0 ? SWS_FULL_CHR_H_INT | SWS_ACCURATE_RND : 0);
     const bool set =
-        made && av_opt_set_int(made, "srcw", width, 0) >= 0 && av_opt_set_int(made, "srch", height, 0) >= 0 &&
-        av_opt_set_int(made, "src_format", format, 0) >= 0 && av_opt_set_int(made, "dstw", width, 0) >= 0 &&
-        av_opt_set_int(made, "dsth", height, 0) >= 0 &&
-        av_opt_set_int(made, "dst_format", AV_PIX_FMT_BGRA, 0) >= 0 &&
-        av_opt_set_int(made, "sws_flags", SWS_BICUBIC, 0) >= 0 &&
+        made && av_opt_set_int(made, "srcw", frame.width, 0) >= 0 &&
+        av_opt_set_int(made, "srch", frame.height, 0) >= 0 &&
+        av_opt_set_int(made, "src_format", frame.format, 0) >= 0 && av_opt_set_int(made, "dstw", frame.width, 0) >= 0 &&
+        av_opt_set_int(made, "dsth", frame.height, 0) >= 0 &&
+        av_opt_set_int(made, "dst_format", AV_PIX_FMT_BGRA, 0) >= 0 && av_opt_set_int(made, "sws_flags", flags, 0) >= 0 &&
         av_opt_set_int(made, "threads", threads, 0) >= 0;
     if (!set || sws_init_context(made, nullptr, nullptr) < 0) {
         sws_freeContext(made);
         return false;
     }
+    SetColourDetails(*made, frame);
     scaler_ = made;
-    scalerWidth_ = width;
-    scalerHeight_ = height;
-    scalerFormat_ = format;
+    scalerKey_ = key;
     return true;
+}
+
+// The source's matrix and range, kept by libswscale when the picture is in RGB already.
+void VideoDecoderFilter::SetColourDetails(SwsContext &scaler, const AVFrame &frame)
+{
+    int *inverse = nullptr, *table = nullptr;
+    int sourceFull = 0, destinationFull = 0, brightness = 0, contrast = 0, saturation = 0;
+    if (sws_getColorspaceDetails(&scaler, &inverse, &sourceFull, &table, &destinationFull, &brightness, &contrast,
+                                 &saturation) < 0)
+        return;
+    // A JPEG-style format (yuvj420p) is full range whatever the picture says.
+    sourceFull = sourceFull || frame.color_range == AVCOL_RANGE_JPEG;
+    sws_setColorspaceDetails(&scaler, sws_getCoefficients(frame.colorspace), sourceFull, table, destinationFull,
+                             brightness, contrast, saturation);
 }
 
 void VideoDecoderFilter::ResetConversion()
