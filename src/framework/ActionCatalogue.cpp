@@ -70,6 +70,7 @@ const std::vector<Row> KMainList = {
     {"iaNextNum", K::Integer, "NextNum", "n", "", "1", SA},
     {"naJpegExtension", K::Nope, "JpegExtension", "ej", "", "", S},
     {"naBmpExtension", K::Nope, "BmpExtension", "eb", "", "", S},
+    {"naPngExtension", K::Nope, "PngExtension", "ep", "", "", S},
     {"naAjouterTimeStamp", K::Nope, "AjouterTimeStamp", "as", "", "", S},
     {"naAjouterNumero", K::Nope, "AjouterNumero", "an", "", "", S},
     {"naCopy", K::Nope, "Copy", "c", "Ctrl+C", "", S},

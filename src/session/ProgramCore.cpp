@@ -1,6 +1,7 @@
 #include "ProgramCore.h"
 
 #include "session/AbortFlag.h"
+#include "session/ImageName.h"
 #include "session/InlayComposer.h"
 #include "session/Intervallometer.h"
 #include "session/MainActionTexts.h"
@@ -113,6 +114,7 @@ void TProgramCore::HookSettingCommands()
     } setters[] = {
         {"naAjouterTimeStamp", "iaImageAjouter", 0},  {"naAjouterNumero", "iaImageAjouter", 1},
         {"naBmpExtension", "iaImageExtension", 0},    {"naJpegExtension", "iaImageExtension", 1},
+        {"naPngExtension", "iaImageExtension", ImageName::PngSetting},
         {"naForcerNormal", "iaForcerAspectRatio", 0}, {"naForcer4x3", "iaForcerAspectRatio", 1},
         {"naForcer16x9", "iaForcerAspectRatio", 2},   {"naForcerNative", "iaForcerAspectRatio", 3},
     };
