@@ -1,0 +1,144 @@
+// The videos phones, cameras and downloads give today, each grabbed by a command-line job and
+// compared with the same frame as the ffmpeg command decodes it (which turns rotated video
+// upright itself).
+#include "KestrinRun.h"
+#include "support/FfmpegFrames.h"
+#include "support/TestFiles.h"
+#include "support/TestMedia.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+
+// A one-grab job on `path` at frame `frame` (25 frames a second) into `folder`, as BMP unless
+// `format` names another switch; the run as it ended.
+KestrinRun GrabJob(const QString &path, int frame, const QString &folder, const QString &format = "/eb")
+{
+    QDir().mkpath(folder);
+    return RunKestrin({"/o=" + path, "/savfold=" + folder + "/", "/root=T", "/an", "/dig=3", "/n=1", format,
+                       QString("/StrPos=0:00:%1:%2").arg(frame / 25, 2, 10, QChar('0')).arg(frame % 25, 2, 10, QChar('0')),
+                       "/g", "/quit"},
+                      folder + "/config", 60000);
+}
+
+// Expects `saved` to be frame `frame` of `path` as FFmpeg decodes it: close to it, and closer to
+// it than to the frames on either side.
+void ExpectFfmpegFrame(const QImage &saved, const QString &path, int frame)
+{
+    const auto reference = FfmpegFrames(path, frame - 1, 3, saved.size());
+    ASSERT_EQ(reference.size(), 3u);
+    const double here = MeanDifference(saved, reference[1]);
+    EXPECT_LT(here, 6.0);
+    EXPECT_LT(here, MeanDifference(saved, reference[0]));
+    EXPECT_LT(here, MeanDifference(saved, reference[2]));
+}
+
+// Mean HSV saturation (0..1) and the standard deviation of the luma (0..255) of a picture.
+struct Look {
+    double saturation = 0;
+    double contrast = 0;
+};
+
+Look LookOf(const QImage &image)
+{
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+    double saturation = 0, sum = 0, squares = 0;
+    const double pixels = double(rgb.width()) * rgb.height();
+    for (int y = 0; y < rgb.height(); ++y) {
+        const uchar *p = rgb.constScanLine(y);
+        for (int x = 0; x < rgb.width(); ++x, p += 3) {
+            const int high = std::max({p[0], p[1], p[2]}), low = std::min({p[0], p[1], p[2]});
+            saturation += high ? double(high - low) / high : 0;
+            const double luma = 0.2126 * p[0] + 0.7152 * p[1] + 0.0722 * p[2];
+            sum += luma;
+            squares += luma * luma;
+        }
+    }
+    const double mean = sum / pixels;
+    return {saturation / pixels, std::sqrt(std::max(0.0, squares / pixels - mean * mean))};
+}
+
+} // namespace
+
+// Each kind opens by its content and gives its exact frame, upright and at its upright size:
+// VP9 WebM, Sorenson FLV, Theora Ogg, H.263 3GP, AV1 (which FFmpeg's own decoder cannot decode
+// without hardware), 10-bit 4:2:2 ProRes, and portrait H.264 stored on its side with a display
+// matrix of 90 and of 270 degrees.
+TEST(TodaysFormats, EachKindGrabsTheFrameFfmpegDecodes)
+{
+    struct Case {
+        const char *file;
+        int frame;
+        QSize size;
+    };
+    const Case cases[] = {
+        {"vp9.webm", 27, {320, 240}},          {"flv1.flv", 27, {320, 240}},
+        {"theora.ogv", 27, {320, 240}},        {"h263.3gp", 27, {176, 144}},
+        {"av1.mp4", 13, {160, 120}},           {"prores_10bit.mov", 13, {320, 240}},
+        {"portrait_rotate90.mp4", 31, {180, 320}}, {"portrait_rotate270.mp4", 31, {180, 320}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString path = TestMedia::Path(c.file);
+        const KestrinRun run = GrabJob(path, c.frame, dir.path());
+        ASSERT_TRUE(run.Clean()) << run.err.toStdString();
+        const QImage saved(dir.filePath("T_001.bmp"));
+        ASSERT_FALSE(saved.isNull());
+        EXPECT_EQ(saved.size(), c.size);
+        ExpectFfmpegFrame(saved, path, c.frame);
+    }
+}
+
+// The name does not matter: a WebM named .dat opens, and a PNG grab of it holds the same pixels
+// as the BMP grab. A file FFmpeg finds no stream in fails the job with its reason, saving nothing.
+TEST(TodaysFormats, FilesOpenByTheirContentAndSayWhyWhenTheyCannot)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString renamed = dir.filePath("holiday.dat");
+    ASSERT_TRUE(QFile::copy(TestMedia::Path("vp9.webm"), renamed));
+    ASSERT_TRUE(GrabJob(renamed, 27, dir.filePath("bmp")).Clean());
+    const KestrinRun png = GrabJob(renamed, 27, dir.filePath("png"), "/ep");
+    ASSERT_TRUE(png.Clean()) << png.err.toStdString();
+    const QImage bmpGrab(dir.filePath("bmp/T_001.bmp")), pngGrab(dir.filePath("png/T_001.png"));
+    ASSERT_FALSE(pngGrab.isNull());
+    EXPECT_EQ(pngGrab.convertToFormat(QImage::Format_RGB32), bmpGrab.convertToFormat(QImage::Format_RGB32));
+
+    const QString notes = dir.filePath("notes.mp4");
+    WriteBytes(notes, "Shopping: milk, bread, a new camera.\n");
+    const KestrinRun refused = GrabJob(notes, 1, dir.filePath("none"));
+    EXPECT_TRUE(refused.finished);
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.err.contains("Cannot open " + notes + ": no video or audio stream found"))
+        << refused.err.toStdString();
+    EXPECT_TRUE(QDir(dir.filePath("none")).entryList({"T_*"}, QDir::Files).isEmpty());
+}
+
+// An HDR10 clip (PQ, BT.2020, HEVC 10-bit) made from an SDR clip is tone-mapped back to SDR
+// BT.709: its grab keeps the saturation and contrast of the SDR picture within 25 %, where an
+// untone-mapped grab keeps about a third of the saturation.
+TEST(TodaysFormats, AnHdrGrabLooksLikeTheSdrPictureItWasMadeFrom)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const KestrinRun run = GrabJob(TestMedia::Path("hdr_pq.mkv"), 12, dir.path());
+    ASSERT_TRUE(run.Clean()) << run.err.toStdString();
+    const QImage saved(dir.filePath("T_001.bmp"));
+    ASSERT_EQ(saved.size(), QSize(320, 180));
+    const auto sdr = FfmpegFrames(TestMedia::Path("sdr_source.mp4"), 12, 1, saved.size());
+    ASSERT_EQ(sdr.size(), 1u);
+    const Look grabbed = LookOf(saved), source = LookOf(sdr[0]);
+    EXPECT_NEAR(grabbed.saturation / source.saturation, 1.0, 0.25)
+        << grabbed.saturation << " against " << source.saturation;
+    EXPECT_NEAR(grabbed.contrast / source.contrast, 1.0, 0.25) << grabbed.contrast << " against " << source.contrast;
+}
