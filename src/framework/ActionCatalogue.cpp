@@ -100,6 +100,7 @@ const std::vector<Row> KMainList = {
     {"waPrivateFolder", K::Widestring, "waLAVFolder", "privf", "", "", SA}, // default from its owner
     {"waInsertFontName", K::Widestring, "InsertFontName", "ifname", "", "", S},
     {"baUsePrivateFilters", K::Boolean, "UsePrivateFilters", "priv", "", "True", SA},
+    {"baToneMapHdr", K::Boolean, "ToneMapHdr", "hdr", "", "True", SA},
     {"baInsertFontBold", K::Boolean, "InsertFontBold", "ifBold", "", "False", S},
     {"baInsertFontItalic", K::Boolean, "InsertFontItalic", "ifItal", "", "False", S},
     {"baInsertFontUnderline", K::Boolean, "InsertFontUnderline", "ifUnder", "", "False", S},

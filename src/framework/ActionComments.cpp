@@ -132,6 +132,9 @@ const Entry KEntries[] = {
     {"baUsePrivateFilters", G::Video,
      "Decodes with the program's own decoders rather than those of the "
      "system."},
+    {"baToneMapHdr", G::Video,
+     "Shows and grabs HDR video (PQ or HLG) tone-mapped to SDR BT.709; off, its pictures are "
+     "converted as they are."},
     {"baInsertFontBold", G::Inlay, "Writes the inlay in bold."},
     {"baInsertFontItalic", G::Inlay, "Writes the inlay in italics."},
     {"baInsertFontUnderline", G::Inlay, "Underlines the inlay."},

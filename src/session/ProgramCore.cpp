@@ -291,6 +291,9 @@ void TProgramCore::CreatePrivateFilters(const QString &programFolder, RegistrySt
         use->Apply();
     };
     use->InternalApply = [this](const bool &on) { privateFilters_->SwitchPrivateFilters(on); };
+    FindAction<TBooleanAction>(ActionList(L::gpal), "baToneMapHdr")->InternalApply = [this](const bool &on) {
+        vidman->SetToneMapping(on);
+    };
 }
 
 void TProgramCore::CreateIntervallometer()

@@ -125,20 +125,26 @@ TEST(TodaysFormats, FilesOpenByTheirContentAndSayWhyWhenTheyCannot)
 }
 
 // An HDR10 clip (PQ, BT.2020, HEVC 10-bit) made from an SDR clip is tone-mapped back to SDR
-// BT.709: its grab keeps the saturation and contrast of the SDR picture within 25 %, where an
-// untone-mapped grab keeps about a third of the saturation.
+// BT.709: its grab keeps the saturation and the contrast (the spread of the luma) of the SDR
+// picture within 25 % (here about 5 % and 15 % less). With the setting off (-hdr) the picture is
+// converted as it is, grey and dim: less than half the saturation and two thirds of the contrast.
 TEST(TodaysFormats, AnHdrGrabLooksLikeTheSdrPictureItWasMadeFrom)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const KestrinRun run = GrabJob(TestMedia::Path("hdr_pq.mkv"), 12, dir.path());
-    ASSERT_TRUE(run.Clean()) << run.err.toStdString();
-    const QImage saved(dir.filePath("T_001.bmp"));
+    const QString hdr = TestMedia::Path("hdr_pq.mkv");
+    const KestrinRun mapped = GrabJob(hdr, 12, dir.filePath("mapped"));
+    ASSERT_TRUE(mapped.Clean()) << mapped.err.toStdString();
+    const KestrinRun asItIs = GrabJob(hdr, 12, dir.filePath("off"), "-hdr");
+    ASSERT_TRUE(asItIs.Clean()) << asItIs.err.toStdString();
+    const QImage saved(dir.filePath("mapped/T_001.bmp")), unmapped(dir.filePath("off/T_001.bmp"));
     ASSERT_EQ(saved.size(), QSize(320, 180));
     const auto sdr = FfmpegFrames(TestMedia::Path("sdr_source.mp4"), 12, 1, saved.size());
     ASSERT_EQ(sdr.size(), 1u);
-    const Look grabbed = LookOf(saved), source = LookOf(sdr[0]);
+    const Look grabbed = LookOf(saved), source = LookOf(sdr[0]), raw = LookOf(unmapped);
     EXPECT_NEAR(grabbed.saturation / source.saturation, 1.0, 0.25)
         << grabbed.saturation << " against " << source.saturation;
     EXPECT_NEAR(grabbed.contrast / source.contrast, 1.0, 0.25) << grabbed.contrast << " against " << source.contrast;
+    EXPECT_LT(raw.saturation / source.saturation, 0.5) << raw.saturation;
+    EXPECT_LT(raw.contrast / source.contrast, 0.67) << raw.contrast;
 }

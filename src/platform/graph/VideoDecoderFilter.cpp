@@ -33,6 +33,24 @@ void ReadPicture(const MediaType &type, uint32_t &aspectX, uint32_t &aspectY, RE
     }
 }
 
+// The chain that brings an HDR picture (PQ or HLG) to SDR BT.709: to linear light at 100 nits,
+// BT.709 primaries, the Möbius curve (which keeps what lies within SDR's range nearly as it is and
+// compresses only the highlights above it) without desaturation, back to BT.709's transfer in
+// RGB, where 10- and 12-bit pictures lose their depth only once. Empty for an SDR picture.
+std::string ToneMappingChain(const AVFrame &frame)
+{
+    if (frame.color_trc != AVCOL_TRC_SMPTE2084 && frame.color_trc != AVCOL_TRC_ARIB_STD_B67)
+        return {};
+    return "zscale=t=linear:npl=100,format=gbrpf32le,zscale=p=bt709,tonemap=tonemap=mobius:desat=0,"
+           "zscale=t=bt709,format=gbrp";
+}
+
+// `first` then `second`, libavfilter chains either of which may be empty.
+std::string Joined(const std::string &first, const std::string &second)
+{
+    return first.empty() || second.empty() ? first + second : first + "," + second;
+}
+
 } // namespace
 
 VideoDecoderFilter::VideoDecoderFilter(const Guid &classId, std::string name, const AVCodec &codec)
@@ -123,11 +141,12 @@ HRESULT VideoDecoderFilter::DeliverFrame(const AVFrame &frame, REFERENCE_TIME st
     return Output()->Deliver(sample);
 }
 
-// Under scalerMutex_: the decoded picture as it is shown, turned upright; nullptr when it cannot
-// be.
+// Under scalerMutex_: the decoded picture as it is shown, tone-mapped and turned upright; nullptr
+// when it cannot be.
 const AVFrame *VideoDecoderFilter::Shown(const AVFrame &decoded)
 {
-    const std::string chain = orientation_.FilterChain();
+    const std::string chain =
+        Joined(toneMapping_ ? ToneMappingChain(decoded) : std::string(), orientation_.FilterChain());
     if (chain.empty())
         return &decoded;
     if (!shown_ && !(shown_ = av_frame_alloc()))

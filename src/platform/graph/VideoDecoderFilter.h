@@ -16,7 +16,8 @@ struct SwsContext;
 // picture. It offers VIDEOINFOHEADER2 (with the picture aspect) first, then VIDEOINFOHEADER.
 // Pictures leave upright: when the upstream pin's orientation says the stored pictures are
 // turned or mirrored, a libavfilter chain turns each one first, so everything downstream sees an
-// upright picture of the size and aspect the input's type gives. Each picture is then converted
+// upright picture of the size and aspect the input's type gives. HDR pictures are tone-mapped to
+// SDR BT.709 by the same chain (zscale and tonemap) unless tone mapping is off. Each picture is then converted
 // once, by libswscale (bicubic chroma, the source's colour matrix and range, as many threads as
 // the decoder), straight into a pooled sample buffer; a picture of another size carries its new
 // media type.
@@ -37,6 +38,10 @@ class VideoDecoderFilter : public DecoderFilter
     // duration.
     static std::vector<MediaType> RgbTypes(int width, int height, uint32_t aspectX, uint32_t aspectY,
                                            REFERENCE_TIME frameDuration);
+
+    // Any thread: HDR pictures (PQ or HLG transfer) are tone-mapped to SDR BT.709 before they are
+    // converted, from the next picture on; on by default.
+    void SetToneMapping(bool on) { toneMapping_ = on; }
 
     PictureCache &Cache() { return cache_; }
     // The memory keeping pictures may add. Besides the pictures kept, showing one of them takes a
@@ -87,6 +92,7 @@ class VideoDecoderFilter : public DecoderFilter
 
     // Set at each start, read by the streaming thread and the UI thread's stills.
     PictureOrientation orientation_;
+    std::atomic<bool> toneMapping_{true};
     // Under scalerMutex_: the streaming thread converts decoded pictures, the UI thread stills.
     std::mutex scalerMutex_;
     SwsContext *scaler_ = nullptr;
