@@ -68,10 +68,10 @@ Look LookOf(const QImage &image)
 
 } // namespace
 
-// Each kind opens by its content and gives its exact frame, upright and at its upright size:
-// VP9 WebM, Sorenson FLV, Theora Ogg, H.263 3GP, AV1 (which FFmpeg's own decoder cannot decode
-// without hardware), 10-bit 4:2:2 ProRes, and portrait H.264 stored on its side with a display
-// matrix of 90 and of 270 degrees.
+// Each kind opens by its content and gives its exact frame, upright and at its upright size, in
+// its own colours: VP9 WebM, Sorenson FLV, Theora Ogg, H.263 3GP, AV1 (which FFmpeg's own
+// decoder cannot decode without hardware), 10-bit 4:2:2 ProRes, portrait H.264 stored on its
+// side with a display matrix of 90 and of 270 degrees, HD H.264 in BT.709 and full-range MJPEG.
 TEST(TodaysFormats, EachKindGrabsTheFrameFfmpegDecodes)
 {
     struct Case {
@@ -84,6 +84,7 @@ TEST(TodaysFormats, EachKindGrabsTheFrameFfmpegDecodes)
         {"theora.ogv", 27, {320, 240}},        {"h263.3gp", 27, {176, 144}},
         {"av1.mp4", 13, {160, 120}},           {"prores_10bit.mov", 13, {320, 240}},
         {"portrait_rotate90.mp4", 31, {180, 320}}, {"portrait_rotate270.mp4", 31, {180, 320}},
+        {"h264_bt709_720p.mp4", 13, {1280, 720}},  {"mjpeg_full.avi", 13, {320, 240}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.file);

@@ -173,6 +173,12 @@ make av1.mp4 -f lavfi -i "$(counter 160x120 25 1)" -c:v libaom-av1 -cpu-used 8 -
 make prores_10bit.mov -f lavfi -i "$(counter 320x240 25 1)" -c:v prores_ks -profile:v 2 -pix_fmt yuv422p10le \
   -f mov
 
+# Colour matrices and ranges: HD H.264 tagged BT.709, and full-range (JPEG-style) 4:2:2 MJPEG.
+make h264_bt709_720p.mp4 -f lavfi -i "$(video 1280x720 25 1)" -vf "scale=out_color_matrix=bt709" \
+  -c:v libx264 -preset veryfast -g 25 -pix_fmt yuv420p -colorspace bt709 -color_primaries bt709 \
+  -color_trc bt709 -f mp4
+make mjpeg_full.avi -f lavfi -i "$(video 320x240 25 1)" -c:v mjpeg -q:v 2 -pix_fmt yuvj422p -f avi
+
 # Portrait phone video: 180x320 pictures stored turned on their side (320x180) with a display
 # matrix of 90 or 270 degrees that turns them upright again.
 landscape() { ff -f lavfi -i "$(video 180x320 25 2)" -vf "transpose=$1" -c:v libx264 -preset veryfast -g 25 \
