@@ -30,7 +30,8 @@ KestrinRun GrabJob(const QString &path, int frame, const QString &folder, const 
 }
 
 // Expects `saved` to be frame `frame` of `path` as FFmpeg decodes it: close to it, and closer to
-// it than to the frames on either side.
+// it than to the frames on either side, up to its last columns (which a converter may leave out
+// when the width is not a multiple of 16).
 void ExpectFfmpegFrame(const QImage &saved, const QString &path, int frame)
 {
     const auto reference = FfmpegFrames(path, frame - 1, 3, saved.size());
@@ -39,6 +40,8 @@ void ExpectFfmpegFrame(const QImage &saved, const QString &path, int frame)
     EXPECT_LT(here, 6.0);
     EXPECT_LT(here, MeanDifference(saved, reference[0]));
     EXPECT_LT(here, MeanDifference(saved, reference[2]));
+    const QRect edge(saved.width() - 4, 0, 4, saved.height());
+    EXPECT_LT(MeanDifference(saved.copy(edge), reference[1].copy(edge)), 6.0);
 }
 
 // Mean HSV saturation (0..1) and the standard deviation of the luma (0..255) of a picture.

@@ -251,10 +251,10 @@ TEST_F(MediaFactoryTest, DamagedOrMissingFilesGiveADeviceThatIsNotReady)
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
     junk.write(QByteArray(4096, '\x5A'));
     junk.close();
-    ASSERT_TRUE(QFile::copy(junk.fileName(), dir.filePath("junk.txt")));
+    ASSERT_TRUE(QFile::copy(junk.fileName(), dir.filePath("junk")));
     // An MP4 cut before its index holds nothing a source can read.
     const QString cases[] = {Clip("empty.mp4"),         Clip("truncated_no_index.mp4"), dir.filePath("junk.avi"),
-                             dir.filePath("junk.txt"),  dir.filePath("missing.mpg"),    dir.filePath("missing.wav")};
+                             dir.filePath("junk"),      dir.filePath("missing.mpg"),    dir.filePath("missing.wav")};
     for (const QString &path : cases) {
         SCOPED_TRACE(path.toStdString());
         TFileDevice *device = factory.GetDevice(path);

@@ -13,10 +13,6 @@ extern "C" {
 namespace
 {
 
-// libswscale's vector converters may write up to a vector's width past the last row of pictures
-// whose width is not a multiple of 16 (a 360-pixel portrait row): samples have this much room.
-constexpr size_t ScalerOverrun = 64;
-
 // What the input's format block says of the picture: aspect and frame duration.
 void ReadPicture(const MediaType &type, uint32_t &aspectX, uint32_t &aspectY, REFERENCE_TIME &frameDuration)
 {
@@ -167,7 +163,7 @@ SamplePtr VideoDecoderFilter::Picture(const AVFrame &decoded, REFERENCE_TIME sta
         width = frame->width;
         height = frame->height;
         const int stride = width * 4;
-        sample = pool_.Get(size_t(stride) * size_t(height) + ScalerOverrun);
+        sample = pool_.Get(size_t(stride) * size_t(height));
         uint8_t *planes[4] = {sample->Data(), nullptr, nullptr, nullptr};
         const int strides[4] = {stride, 0, 0, 0};
         sws_scale(scaler_, frame->data, frame->linesize, 0, height, planes, strides);
@@ -256,6 +252,9 @@ HRESULT VideoDecoderFilter::OnInactive()
 // A converter for pictures of this size, format, colour matrix and range, using as many threads as
 // the decoder. Each source keeps its own matrix (BT.601 when it names none, as FFmpeg takes it)
 // and range; pictures whose chroma is not halved across are converted at full chroma width.
+// libswscale's fast converters to RGB leave the last pixels of rows whose width is not a multiple
+// of 16 unconverted, or write past the end of the picture (180 and 360-pixel portrait rows); its
+// accurate ones do neither.
 bool VideoDecoderFilter::PrepareScaler(const AVFrame &frame)
 {
     const ScalerKey key{frame.width, frame.height, frame.format, frame.colorspace, frame.color_range};
@@ -268,7 +267,11 @@ bool VideoDecoderFilter::PrepareScaler(const AVFrame &frame)
         return false;
     SwsContext *made = sws_alloc_context();
     const int threads = ThreadCount() > 0 ? ThreadCount() : av_cpu_count();
-    const int64_t flags = SWS_BICUBIC | (format->log2_chroma_w == 0 ? SWS_FULL_CHR_H_INT | SWS_ACCURATE_RND : 0);
+    int64_t flags = SWS_BICUBIC;
+    if (format->log2_chroma_w == 0)
+        flags |= SWS_FULL_CHR_H_INT | SWS_ACCURATE_RND;
+    if (frame.width % 16 != 0)
+        flags |= SWS_ACCURATE_RND;
     const bool set =
         made && av_opt_set_int(made, "srcw", frame.width, 0) >= 0 &&
         av_opt_set_int(made, "srch", frame.height, 0) >= 0 &&
