@@ -95,7 +95,7 @@ std::vector<TMediaFactory::Try> TMediaFactory::Tries(const QString &extension) c
     if (asf.contains(extension))
         return {{sourceRec_, nullptr}, {asfReader_, nullptr}};
     if (extension == ".wav")
-        return {{asyncSource_, waveParser_}};
+        return {{asyncSource_, waveParser_}, {sourceRec_, nullptr}};
     // Raw DV and every other name: the file is opened by its content.
     return {{sourceRec_, nullptr}};
 }

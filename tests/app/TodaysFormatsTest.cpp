@@ -18,14 +18,20 @@
 namespace
 {
 
-// A one-grab job on `path` at frame `frame` (25 frames a second) into `folder`, as BMP unless
-// `format` names another switch; the run as it ended.
-KestrinRun GrabJob(const QString &path, int frame, const QString &folder, const QString &format = "/eb")
+// The position text of frame `frame` of a clip at 25 frames a second.
+QString Position(int frame)
+{
+    return QString("0:00:%1:%2").arg(frame / 25, 2, 10, QChar('0')).arg(frame % 25, 2, 10, QChar('0'));
+}
+
+// A one-grab job on `path` at `position` into `folder`, as BMP unless `format` names another
+// switch; the run as it ended.
+KestrinRun GrabJob(const QString &path, const QString &position, const QString &folder,
+                   const QString &format = "/eb")
 {
     QDir().mkpath(folder);
     return RunKestrin({"/o=" + path, "/savfold=" + folder + "/", "/root=T", "/an", "/dig=3", "/n=1", format,
-                       QString("/StrPos=0:00:%1:%2").arg(frame / 25, 2, 10, QChar('0')).arg(frame % 25, 2, 10, QChar('0')),
-                       "/g", "/quit"},
+                       "/StrPos=" + position, "/g", "/quit"},
                       folder + "/config", 60000);
 }
 
@@ -74,13 +80,16 @@ Look LookOf(const QImage &image)
 // Each kind opens by its content and gives its exact frame, upright and at its upright size, in
 // its own colours: VP9 WebM, Sorenson FLV, Theora Ogg, H.263 3GP, AV1 (which FFmpeg's own
 // decoder cannot decode without hardware), 10-bit 4:2:2 ProRes, portrait H.264 stored on its
-// side with a display matrix of 90 and of 270 degrees, HD H.264 in BT.709 and full-range MJPEG.
+// side with a display matrix of 90 and of 270 degrees, HD H.264 in BT.709 and full-range MJPEG;
+// and, as before, AVCHD-style .mts, cover art beside the video, a timecode track and variable
+// frame rate (frame 31 is shown from 1.48 s, where 12.5 frames a second have followed 25).
 TEST(TodaysFormats, EachKindGrabsTheFrameFfmpegDecodes)
 {
     struct Case {
         const char *file;
-        int frame;
+        int frame; // as FFmpeg counts the pictures
         QSize size;
+        QString position = Position(frame);
     };
     const Case cases[] = {
         {"vp9.webm", 27, {320, 240}},          {"flv1.flv", 27, {320, 240}},
@@ -88,13 +97,15 @@ TEST(TodaysFormats, EachKindGrabsTheFrameFfmpegDecodes)
         {"av1.mp4", 13, {160, 120}},           {"prores_10bit.mov", 13, {320, 240}},
         {"portrait_rotate90.mp4", 31, {180, 320}}, {"portrait_rotate270.mp4", 31, {180, 320}},
         {"h264_bt709_720p.mp4", 13, {1280, 720}},  {"mjpeg_full.avi", 13, {320, 240}},
+        {"avchd.mts", 27, {320, 240}},         {"cover_art.mp4", 27, {320, 240}},
+        {"timecode.mov", 27, {320, 240}},      {"vfr.mkv", 31, {320, 240}, "0:00:01:12"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.file);
         QTemporaryDir dir;
         ASSERT_TRUE(dir.isValid());
         const QString path = TestMedia::Path(c.file);
-        const KestrinRun run = GrabJob(path, c.frame, dir.path());
+        const KestrinRun run = GrabJob(path, c.position, dir.path());
         ASSERT_TRUE(run.Clean()) << run.err.toStdString();
         const QImage saved(dir.filePath("T_001.bmp"));
         ASSERT_FALSE(saved.isNull());
@@ -111,8 +122,8 @@ TEST(TodaysFormats, FilesOpenByTheirContentAndSayWhyWhenTheyCannot)
     ASSERT_TRUE(dir.isValid());
     const QString renamed = dir.filePath("holiday.dat");
     ASSERT_TRUE(QFile::copy(TestMedia::Path("vp9.webm"), renamed));
-    ASSERT_TRUE(GrabJob(renamed, 27, dir.filePath("bmp")).Clean());
-    const KestrinRun png = GrabJob(renamed, 27, dir.filePath("png"), "/ep");
+    ASSERT_TRUE(GrabJob(renamed, Position(27), dir.filePath("bmp")).Clean());
+    const KestrinRun png = GrabJob(renamed, Position(27), dir.filePath("png"), "/ep");
     ASSERT_TRUE(png.Clean()) << png.err.toStdString();
     const QImage bmpGrab(dir.filePath("bmp/T_001.bmp")), pngGrab(dir.filePath("png/T_001.png"));
     ASSERT_FALSE(pngGrab.isNull());
@@ -120,7 +131,7 @@ TEST(TodaysFormats, FilesOpenByTheirContentAndSayWhyWhenTheyCannot)
 
     const QString notes = dir.filePath("notes.mp4");
     WriteBytes(notes, "Shopping: milk, bread, a new camera.\n");
-    const KestrinRun refused = GrabJob(notes, 1, dir.filePath("none"));
+    const KestrinRun refused = GrabJob(notes, Position(1), dir.filePath("none"));
     EXPECT_TRUE(refused.finished);
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_TRUE(refused.err.contains("Cannot open " + notes + ": no video or audio stream found"))
@@ -137,9 +148,9 @@ TEST(TodaysFormats, AnHdrGrabLooksLikeTheSdrPictureItWasMadeFrom)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString hdr = TestMedia::Path("hdr_pq.mkv");
-    const KestrinRun mapped = GrabJob(hdr, 12, dir.filePath("mapped"));
+    const KestrinRun mapped = GrabJob(hdr, Position(12), dir.filePath("mapped"));
     ASSERT_TRUE(mapped.Clean()) << mapped.err.toStdString();
-    const KestrinRun asItIs = GrabJob(hdr, 12, dir.filePath("off"), "-hdr");
+    const KestrinRun asItIs = GrabJob(hdr, Position(12), dir.filePath("off"), "-hdr");
     ASSERT_TRUE(asItIs.Clean()) << asItIs.err.toStdString();
     const QImage saved(dir.filePath("mapped/T_001.bmp")), unmapped(dir.filePath("off/T_001.bmp"));
     ASSERT_EQ(saved.size(), QSize(320, 180));

@@ -179,6 +179,19 @@ make h264_bt709_720p.mp4 -f lavfi -i "$(video 1280x720 25 1)" -vf "scale=out_col
   -color_trc bt709 -f mp4
 make mjpeg_full.avi -f lavfi -i "$(video 320x240 25 1)" -c:v mjpeg -q:v 2 -pix_fmt yuvj422p -f avi
 
+# Kinds that grabbed their exact frame before and must go on doing so: an AVCHD-style transport
+# stream, cover art as a second (attached picture) video stream, a QuickTime timecode track, and
+# variable frame rate (25 fps for a second, then 12.5).
+make avchd.mts -f lavfi -i "$(counter 320x240 25 2)" -c:v libx264 -preset veryfast -g 25 -pix_fmt yuv420p \
+  -f mpegts -mpegts_m2ts_mode 1
+make cover.png -f lavfi -i "$(counter 64x64 1 1)" -frames:v 1 -f image2 -c:v png
+make cover_art.mp4 -f lavfi -i "$(counter 320x240 25 2)" -i cover.png -map 0:v -map 1:v -c:v:0 libx264 \
+  -preset veryfast -g 25 -pix_fmt yuv420p -c:v:1 png -disposition:v:1 attached_pic -f mp4
+make timecode.mov -f lavfi -i "$(counter 320x240 25 2)" -c:v libx264 -preset veryfast -g 25 -pix_fmt yuv420p \
+  -timecode 01:02:03:04 -f mov
+make vfr.mkv -f lavfi -i "$(counter 320x240 25 2)" -vf "setpts='if(lt(N,25),N/25,1+(N-25)/12.5)/TB'" \
+  -c:v libx264 -preset veryfast -g 25 -pix_fmt yuv420p -fps_mode vfr -f matroska
+
 # Portrait phone video: 180x320 pictures stored turned on their side (320x180) with a display
 # matrix of 90 or 270 degrees that turns them upright again.
 landscape() { ff -f lavfi -i "$(video 180x320 25 2)" -vf "transpose=$1" -c:v libx264 -preset veryfast -g 25 \

@@ -14,7 +14,8 @@ PictureOrientation PictureOrientation::FromDisplayMatrix(const int32_t *matrix)
         return orientation;
     int32_t rotation[9];
     std::memcpy(rotation, matrix, sizeof rotation);
-    // A negative determinant mirrors; taking the mirror out leaves a pure rotation.
+    // A negative determinant mirrors: the matrix is a rotation with its first column negated, and
+    // negating it again leaves the rotation.
     orientation.mirrored = int64_t(matrix[0]) * matrix[4] - int64_t(matrix[1]) * matrix[3] < 0;
     if (orientation.mirrored)
         av_display_matrix_flip(rotation, 1, 0);
@@ -29,8 +30,8 @@ PictureOrientation PictureOrientation::FromDisplayMatrix(const int32_t *matrix)
 std::string PictureOrientation::FilterChain() const
 {
     static const char *const turns[] = {"", "transpose=clock", "hflip,vflip", "transpose=cclock"};
-    std::string chain = mirrored ? "hflip" : "";
-    if (clockwiseTurns != 0)
-        chain += (chain.empty() ? "" : ",") + std::string(turns[clockwiseTurns]);
+    std::string chain = turns[clockwiseTurns];
+    if (mirrored)
+        chain += chain.empty() ? "hflip" : ",hflip";
     return chain;
 }

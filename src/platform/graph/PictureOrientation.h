@@ -4,9 +4,9 @@
 #include <string>
 
 // How a stored picture is turned to stand upright, as a container's display matrix says (phones
-// store portrait video as landscape pictures with a matrix of 90 or 270 degrees): mirrored
-// left to right first when the matrix mirrors, then turned clockwise by quarter turns. Any other
-// angle is taken to the nearest quarter turn. A plain value, any thread.
+// store portrait video as landscape pictures with a matrix of 90 or 270 degrees): turned
+// clockwise by quarter turns, then mirrored left to right when the matrix mirrors, as FFmpeg reads
+// such a matrix. Any other angle is taken to the nearest quarter turn. A plain value, any thread.
 struct PictureOrientation {
     int clockwiseTurns = 0; // 0..3 quarter turns
     bool mirrored = false;
