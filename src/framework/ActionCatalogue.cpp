@@ -70,6 +70,7 @@ const std::vector<Row> KMainList = {
     {"iaNextNum", K::Integer, "NextNum", "n", "", "1", SA},
     {"naJpegExtension", K::Nope, "JpegExtension", "ej", "", "", S},
     {"naBmpExtension", K::Nope, "BmpExtension", "eb", "", "", S},
+    {"naPngExtension", K::Nope, "PngExtension", "ep", "", "", S},
     {"naAjouterTimeStamp", K::Nope, "AjouterTimeStamp", "as", "", "", S},
     {"naAjouterNumero", K::Nope, "AjouterNumero", "an", "", "", S},
     {"naCopy", K::Nope, "Copy", "c", "Ctrl+C", "", S},
@@ -99,6 +100,7 @@ const std::vector<Row> KMainList = {
     {"waPrivateFolder", K::Widestring, "waLAVFolder", "privf", "", "", SA}, // default from its owner
     {"waInsertFontName", K::Widestring, "InsertFontName", "ifname", "", "", S},
     {"baUsePrivateFilters", K::Boolean, "UsePrivateFilters", "priv", "", "True", SA},
+    {"baToneMapHdr", K::Boolean, "ToneMapHdr", "hdr", "", "True", SA},
     {"baInsertFontBold", K::Boolean, "InsertFontBold", "ifBold", "", "False", S},
     {"baInsertFontItalic", K::Boolean, "InsertFontItalic", "ifItal", "", "False", S},
     {"baInsertFontUnderline", K::Boolean, "InsertFontUnderline", "ifUnder", "", "False", S},

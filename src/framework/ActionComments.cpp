@@ -55,7 +55,7 @@ const Entry KEntries[] = {
      "What a click on the video does: save the picture as an image when on, "
      "copy it to the clipboard when off."},
     {"iaDigits", G::Images, "How many digits the number at the end of an image name has (3 gives 001)."},
-    {"iaImageExtension", G::Images, "The format of the saved images: 0 for JPEG, 1 for BMP."},
+    {"iaImageExtension", G::Images, "The format of the saved images: 0 for BMP, 2 for PNG, any other value for JPEG."},
     {"iaJpegCompressionQuality", G::Images,
      "The quality of JPEG images, from 1 (small files) to 100 (best "
      "pictures)."},
@@ -90,6 +90,7 @@ const Entry KEntries[] = {
     {"iaNextNum", G::Images, "The number the next image name ends with."},
     {"naJpegExtension", G::Images, "Saves the next images as JPEG files."},
     {"naBmpExtension", G::Images, "Saves the next images as BMP files."},
+    {"naPngExtension", G::Images, "Saves the next images as lossless PNG files."},
     {"naAjouterTimeStamp", G::Images, "Ends the next image names with the position of the frame."},
     {"naAjouterNumero", G::Images, "Ends the next image names with a running number."},
     {"naCopy", G::Images, "Copies the picture on screen to the clipboard, to paste it in another program."},
@@ -131,6 +132,9 @@ const Entry KEntries[] = {
     {"baUsePrivateFilters", G::Video,
      "Decodes with the program's own decoders rather than those of the "
      "system."},
+    {"baToneMapHdr", G::Video,
+     "Shows and grabs HDR video (PQ or HLG) tone-mapped to SDR BT.709; off, its pictures are "
+     "converted as they are."},
     {"baInsertFontBold", G::Inlay, "Writes the inlay in bold."},
     {"baInsertFontItalic", G::Inlay, "Writes the inlay in italics."},
     {"baInsertFontUnderline", G::Inlay, "Underlines the inlay."},

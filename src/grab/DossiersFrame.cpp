@@ -26,30 +26,27 @@ using namespace PanelControls;
 namespace
 {
 
-// Checks the button of a two-way choice that matches `value` (0 or 1); any other value
-// checks neither.
-void ShowChoice(QRadioButton *zero, QRadioButton *one, int value)
+// Checks the button of a choice whose place in `buttons` is `value`; any other value checks none.
+void ShowChoice(std::initializer_list<QRadioButton *> buttons, int value)
 {
-    const QSignalBlocker quietZero(zero), quietOne(one);
-    zero->setAutoExclusive(false);
-    one->setAutoExclusive(false);
-    zero->setChecked(value == 0);
-    one->setChecked(value == 1);
-    zero->setAutoExclusive(true);
-    one->setAutoExclusive(true);
+    int place = 0;
+    for (QRadioButton *button : buttons) {
+        const QSignalBlocker quiet(button);
+        button->setAutoExclusive(false);
+        button->setChecked(value == place++);
+        button->setAutoExclusive(true);
+    }
 }
 
-// A choice's buttons set `setting` to 0 or 1 when they become checked.
-void WriteChoice(QRadioButton *zero, QRadioButton *one, TIntegerAction *setting)
+// A choice's buttons set `setting` to their place in `buttons` when they become checked.
+void WriteChoice(std::initializer_list<QRadioButton *> buttons, TIntegerAction *setting)
 {
-    QObject::connect(zero, &QRadioButton::toggled, [setting](bool on) {
-        if (on)
-            setting->SetValue(0);
-    });
-    QObject::connect(one, &QRadioButton::toggled, [setting](bool on) {
-        if (on)
-            setting->SetValue(1);
-    });
+    int place = 0;
+    for (QRadioButton *button : buttons)
+        QObject::connect(button, &QRadioButton::toggled, [setting, value = place++](bool on) {
+            if (on)
+                setting->SetValue(value);
+        });
 }
 
 QSpinBox *NewSpinBox(QWidget *parent, int minimum, int maximum)
@@ -119,14 +116,16 @@ void TDossiersFrame::CreateControls()
     rgExtension = new QGroupBox(QStringLiteral("File type"), this);
     rbBmp = new QRadioButton(QStringLiteral("bmp"), rgExtension);
     rbJpeg = new QRadioButton(QStringLiteral("jpeg"), rgExtension);
+    rbPng = new QRadioButton(QStringLiteral("png"), rgExtension);
     TrackBar1 = new QSlider(Qt::Horizontal, rgExtension);
     TrackBar1->setRange(1, 100);
     labQuality = new QLabel(rgExtension);
     auto *extensionLayout = new QGridLayout(rgExtension);
     extensionLayout->addWidget(rbBmp, 0, 0);
     extensionLayout->addWidget(rbJpeg, 0, 1);
-    extensionLayout->addWidget(TrackBar1, 1, 0);
-    extensionLayout->addWidget(labQuality, 1, 1);
+    extensionLayout->addWidget(rbPng, 0, 2);
+    extensionLayout->addWidget(TrackBar1, 1, 0, 1, 2);
+    extensionLayout->addWidget(labQuality, 1, 2);
 
     auto *layout = new QVBoxLayout(this);
     for (QGroupBox *box : {folderBox, rootBox, suffixBox, rgExtension})
@@ -140,7 +139,7 @@ void TDossiersFrame::WriteControlsToSettings()
             [this] { waDossierSave_->SetValue(deDossierSave->text()); });
     connect(FolderField, &TWideDirectoryEdit::AfterDialog, this,
             [this](const QString &folder) { waDossierSave_->SetValue(folder); });
-    WriteChoice(rbUtiliserRacine, rbUtiliserNomVideo, iaNomFichierImage_);
+    WriteChoice({rbUtiliserRacine, rbUtiliserNomVideo}, iaNomFichierImage_);
     connect(NomRacineEdit, &QLineEdit::textChanged, this,
             [this](const QString &text) { waDefaultRacine_->SetValue(text); });
     connect(cbLimiterLongueur, &QCheckBox::toggled, this,
@@ -150,10 +149,11 @@ void TDossiersFrame::WriteControlsToSettings()
         const int length = text.trimmed().toInt(&ok);
         iaRacineLength_->SetValue(ok ? length : 0);
     });
-    WriteChoice(rbTimestamp, rbNumero, iaImageAjouter_);
+    WriteChoice({rbTimestamp, rbNumero}, iaImageAjouter_);
     connect(DigitsEdit, &QSpinBox::valueChanged, this, [this](int digits) { iaDigits_->SetValue(digits); });
     connect(seNextNum, &QSpinBox::valueChanged, this, [this](int number) { iaNextNum_->SetValue(number); });
-    WriteChoice(rbBmp, rbJpeg, iaImageExtension_);
+    // The buttons' places are the setting's values: 0 BMP, 1 JPEG, 2 PNG.
+    WriteChoice({rbBmp, rbJpeg, rbPng}, iaImageExtension_);
     connect(TrackBar1, &QSlider::valueChanged, this,
             [this](int quality) { iaJpegCompressionQuality_->SetValue(quality); });
 }
@@ -161,7 +161,7 @@ void TDossiersFrame::WriteControlsToSettings()
 void TDossiersFrame::ShowSettingsInControls()
 {
     waDossierSave_->OnAfterApply = [this](const QString &folder) { FolderField->SetFolder(folder); };
-    iaNomFichierImage_->OnAfterApply = [this](int v) { ShowChoice(rbUtiliserRacine, rbUtiliserNomVideo, v); };
+    iaNomFichierImage_->OnAfterApply = [this](int v) { ShowChoice({rbUtiliserRacine, rbUtiliserNomVideo}, v); };
     waDefaultRacine_->OnAfterApply = [this](const QString &root) { ShowText(NomRacineEdit, root); };
     baLimiterLongueur_->OnAfterApply = [this](bool on) {
         const QSignalBlocker quiet(cbLimiterLongueur);
@@ -174,11 +174,11 @@ void TDossiersFrame::ShowSettingsInControls()
         if ((ok ? shown : 0) != length)
             ShowText(RacineLengthEdit, QString::number(length));
     };
-    iaImageAjouter_->OnAfterApply = [this](int v) { ShowChoice(rbTimestamp, rbNumero, v); };
+    iaImageAjouter_->OnAfterApply = [this](int v) { ShowChoice({rbTimestamp, rbNumero}, v); };
     iaDigits_->OnAfterApply = [this](int digits) { ShowNumber(DigitsEdit, digits); };
     iaNextNum_->OnAfterApply = [this](int number) { ShowNumber(seNextNum, number); };
     iaImageExtension_->OnAfterApply = [this](int v) {
-        ShowChoice(rbBmp, rbJpeg, ImageName::IsJpeg(v) ? 1 : 0);
+        ShowChoice({rbBmp, rbJpeg, rbPng}, int(ImageName::FormatOf(v)));
     };
     iaJpegCompressionQuality_->OnAfterApply = [this](int quality) {
         const QSignalBlocker quiet(TrackBar1);

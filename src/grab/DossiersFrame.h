@@ -38,7 +38,7 @@ class TDossiersFrame : public QFrame
     QSpinBox *DigitsEdit;
     QSpinBox *seNextNum;
     QGroupBox *rgExtension;
-    QRadioButton *rbBmp, *rbJpeg;
+    QRadioButton *rbBmp, *rbJpeg, *rbPng;
     QSlider *TrackBar1;
     QLabel *labQuality;
 

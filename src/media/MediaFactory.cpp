@@ -91,7 +91,6 @@ std::vector<TMediaFactory::Try> TMediaFactory::Tries(const QString &extension) c
                                            ".mpeg", ".m1v",  ".mp2", ".mpe", ".vob", ".m4v", ".m2v"};
     static const QStringList avi{".avi", ".ivf"};
     static const QStringList asf{".wmv", ".asf"};
-    static const QStringList rawDv{".dv", ".dif"};
     if (mpegAndModern.contains(extension))
         return {{sourceRec_, nullptr}, {asyncSource_, mpeg2Splitter_}, {asyncSource_, mpeg1Splitter_}};
     if (avi.contains(extension))
@@ -99,8 +98,7 @@ std::vector<TMediaFactory::Try> TMediaFactory::Tries(const QString &extension) c
     if (asf.contains(extension))
         return {{sourceRec_, nullptr}, {asfReader_, nullptr}};
     if (extension == ".wav")
-        return {{asyncSource_, waveParser_}};
-    if (rawDv.contains(extension))
-        return {{sourceRec_, nullptr}};
-    return {};
+        return {{asyncSource_, waveParser_}, {sourceRec_, nullptr}};
+    // Raw DV and every other name: the file is opened by its content.
+    return {{sourceRec_, nullptr}};
 }

@@ -12,7 +12,8 @@ class TGrapheMan;
 
 // Makes the device of a media file and keeps it while the program runs, so opening a file again
 // reuses its probed sources. The file's extension chooses which source and splitter filters are
-// tried, in order, until one combination yields a ready device. UI thread.
+// tried, in order, until one combination yields a ready device; a name no entry knows is read by
+// the source filter, which recognises the container by its content. UI thread.
 class TMediaFactory
 {
   public:
@@ -32,9 +33,8 @@ class TMediaFactory
     // since cached devices were made with the old source.
     void SetSourceRec(const TFilterRec *record);
 
-    // The cached device of the file `fileName` names, else a new one, cached. nullptr when no manager is set
-    // or the extension is not a media one; a device whose every try failed is returned not ready and without
-    // sources.
+    // The cached device of the file `fileName` names, else a new one, cached. nullptr when no manager is
+    // set; a device whose every try failed is returned not ready and without sources.
     TFileDevice *GetDevice(const QString &fileName);
     // Frees every cached device.
     void ClearCache();

@@ -10,7 +10,7 @@
 #include "media/VideoSource.h"
 #include "platform/core/DateTimeFormat.h"
 #include "platform/core/Logging.h"
-#include "platform/graph/DecoderFilter.h"
+#include "platform/graph/VideoDecoderFilter.h"
 #include "platform/graph/VideoMixingRenderer.h"
 
 #include <QFileInfo>
@@ -193,9 +193,18 @@ bool TVideoMan::ConnectChain(const MediaTypeKey &key)
     auto *decoder = dynamic_cast<DecoderFilter *>(search_.DecoderFilter());
     if (decoder && !search_.DecoderFromPrivateLibrary())
         decoder->SetThreadCount(QThread::idealThreadCount());
+    if (auto *video = dynamic_cast<VideoDecoderFilter *>(decoder))
+        video->SetToneMapping(toneMapping_);
     if (postFilter_ && postFilter_->ClassId != GUID_NULL && postFilter_->ClassId != search_.DecoderClassId())
         InsertPostFilter();
     return !UseFramesNotifier || InsertFramesNotifier();
+}
+
+void TVideoMan::SetToneMapping(bool on)
+{
+    toneMapping_ = on;
+    if (auto *decoder = dynamic_cast<VideoDecoderFilter *>(search_.DecoderFilter()))
+        decoder->SetToneMapping(on);
 }
 
 TDecoderSearch::Ends TVideoMan::SearchEnds() const

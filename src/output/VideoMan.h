@@ -83,6 +83,10 @@ class TVideoMan : public TWindowLessMan, public GraphBuilderCallback
     // Class ids (brace form) automatic connection must not choose.
     const std::set<QString> &ExcludedDecoders() const { return search_.Excluded(); }
 
+    // HDR video tone-mapped to SDR BT.709 for display and grabs (on by default); the decoder on
+    // show follows at its next picture.
+    void SetToneMapping(bool on);
+
     int ForcedAspect() const { return forcedAspect_; }
     // 0 from the stream, 1 4:3, 2 16:9, 3 the picture's stored size.
     void SetForcedAspect(int mode);
@@ -148,6 +152,7 @@ class TVideoMan : public TWindowLessMan, public GraphBuilderCallback
 
     TVideoData videoData_;
     int forcedAspect_ = 0;
+    bool toneMapping_ = true;
 
     // Inlay values, each with its present mark.
     bool dvDatePresent_ = false, timecodePresent_ = false, timePresent_ = false, sysDatePresent_ = false,

@@ -67,10 +67,16 @@ QString FolderWithSeparator(const QString &folder)
     return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
 }
 
-QString Compose(const QString &folder, const QString &root, const QString &suffix, bool jpeg)
+SnapshotWriter::Format FormatOf(int imageExtension)
 {
-    return FolderWithSeparator(folder) + root + QLatin1Char('_') + suffix +
-           (jpeg ? QLatin1String(".jpg") : QLatin1String(".bmp"));
+    using Format = SnapshotWriter::Format;
+    return imageExtension == 0 ? Format::Bmp : imageExtension == PngSetting ? Format::Png : Format::Jpeg;
+}
+
+QString Compose(const QString &folder, const QString &root, const QString &suffix, SnapshotWriter::Format format)
+{
+    static const QLatin1String extensions[] = {QLatin1String(".bmp"), QLatin1String(".jpg"), QLatin1String(".png")};
+    return FolderWithSeparator(folder) + root + QLatin1Char('_') + suffix + extensions[int(format)];
 }
 
 QString WithSuffix(const QString &path, int number)

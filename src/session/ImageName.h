@@ -1,5 +1,7 @@
 #pragma once
 
+#include "session/SnapshotWriter.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -32,14 +34,14 @@ QString TimeStampText(int64_t position, int64_t frameDuration);
 // `folder` with "/" appended unless it already ends with one ("" becomes "/").
 QString FolderWithSeparator(const QString &folder);
 
-// Any image-extension setting other than 0 means JPEG.
-inline bool IsJpeg(int imageExtension)
-{
-    return imageExtension != 0;
-}
+// The image-extension setting's value for PNG. Earlier versions wrote 0 (BMP) and 1 (JPEG) only.
+inline constexpr int PngSetting = 2;
 
-// folder (with its separator) + root + "_" + suffix + ".jpg" or ".bmp".
-QString Compose(const QString &folder, const QString &root, const QString &suffix, bool jpeg);
+// The format an image-extension setting names: 0 BMP, PngSetting PNG, any other value JPEG.
+SnapshotWriter::Format FormatOf(int imageExtension);
+
+// folder (with its separator) + root + "_" + suffix + ".bmp", ".jpg" or ".png".
+QString Compose(const QString &folder, const QString &root, const QString &suffix, SnapshotWriter::Format format);
 
 // `path` with "_" + `number` before its extension: the name of an image whose own name was taken.
 QString WithSuffix(const QString &path, int number);

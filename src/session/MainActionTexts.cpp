@@ -23,6 +23,7 @@ const Texts KMainTexts[] = {
     {"naCopy", "Copy", "Copy the picture on screen to the clipboard"},
     {"naBmpExtension", "BMP images", "Save the images as BMP files"},
     {"naJpegExtension", "JPEG images", "Save the images as JPEG files"},
+    {"naPngExtension", "PNG images", "Save the images as lossless PNG files"},
     {"naAjouterTimeStamp", "Name with the time stamp", "End the image names with the position of the frame"},
     {"naAjouterNumero", "Name with a number", "End the image names with a running number"},
     {"naInsertTimestamp", "Insert the time stamp", "Add the position of the frame to the inlay"},

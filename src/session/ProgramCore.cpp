@@ -1,6 +1,7 @@
 #include "ProgramCore.h"
 
 #include "session/AbortFlag.h"
+#include "session/ImageName.h"
 #include "session/InlayComposer.h"
 #include "session/Intervallometer.h"
 #include "session/MainActionTexts.h"
@@ -26,6 +27,7 @@
 #include "output/AudioMan.h"
 #include "output/VideoMan.h"
 #include "platform/core/Logging.h"
+#include "platform/graph/DemuxerExtensions.h"
 #include "platform/registry/RegistryStore.h"
 
 #include <QCoreApplication>
@@ -112,6 +114,7 @@ void TProgramCore::HookSettingCommands()
     } setters[] = {
         {"naAjouterTimeStamp", "iaImageAjouter", 0},  {"naAjouterNumero", "iaImageAjouter", 1},
         {"naBmpExtension", "iaImageExtension", 0},    {"naJpegExtension", "iaImageExtension", 1},
+        {"naPngExtension", "iaImageExtension", ImageName::PngSetting},
         {"naForcerNormal", "iaForcerAspectRatio", 0}, {"naForcer4x3", "iaForcerAspectRatio", 1},
         {"naForcer16x9", "iaForcerAspectRatio", 2},   {"naForcerNative", "iaForcerAspectRatio", 3},
     };
@@ -190,6 +193,23 @@ const QStringList &TProgramCore::OpenedExtensions()
     return extensions;
 }
 
+// The open dialog's types: the usual video extensions, then every extension FFmpeg's demuxers
+// name; the file manager adds "All files".
+QString TProgramCore::OpenFilter()
+{
+    const auto patterns = [](const QStringList &extensions) {
+        QStringList list;
+        for (const QString &extension : extensions)
+            list << QLatin1Char('*') + extension;
+        return list.join(QLatin1Char(';'));
+    };
+    QStringList demuxed;
+    for (const std::string &extension : DemuxerExtensions())
+        demuxed << QLatin1Char('.') + QString::fromStdString(extension);
+    return QStringLiteral("Video files|") + patterns(OpenedExtensions()) + QStringLiteral("|All video files|") +
+           patterns(demuxed);
+}
+
 // The video file manager opens and closes through the session; it makes no new file and saves
 // none. The script file manager reads its files as the script a job runs.
 void TProgramCore::HookFiles()
@@ -202,9 +222,8 @@ void TProgramCore::HookFiles()
     }
     ficman->OnOpenFile = [this](const QString &path) { return bool(session_->Open(path)); };
     ficman->OnCloseFile = [this](const QString &) { session_->Close(); };
-    ficman->OnTestExtension = [](const QString &lowerext, const QString &) {
-        return OpenedExtensions().contains(lowerext);
-    };
+    // Any file FFmpeg finds a stream in opens, whatever its name; the dialog lists the usual ones first.
+    ficman->SetFilter(OpenFilter());
     ficman->OnRefuseFile = [this](const QString &path, const QString &reason) {
         session_->Refuse(path, reason);
     };
@@ -272,6 +291,9 @@ void TProgramCore::CreatePrivateFilters(const QString &programFolder, RegistrySt
         use->Apply();
     };
     use->InternalApply = [this](const bool &on) { privateFilters_->SwitchPrivateFilters(on); };
+    FindAction<TBooleanAction>(ActionList(L::gpal), "baToneMapHdr")->InternalApply = [this](const bool &on) {
+        vidman->SetToneMapping(on);
+    };
 }
 
 void TProgramCore::CreateIntervallometer()

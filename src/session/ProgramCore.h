@@ -67,8 +67,11 @@ class TProgramCore : public QObject
     static constexpr ActionCatalogue::List MainLists[] = {
         ActionCatalogue::List::am,     ActionCatalogue::List::gpal,   ActionCatalogue::List::vidman,
         ActionCatalogue::List::audman, ActionCatalogue::List::NavMan, ActionCatalogue::List::ficman};
-    // The extensions of the videos opened, lower case with their dot.
+    // The extensions of the usual videos, lower case with their dot: the open dialog's default
+    // types. Files of any other name open too when FFmpeg reads them.
     static const QStringList &OpenedExtensions();
+    // The open dialog's types, "Description|patterns|..." as TFichierMan::SetFilter takes them.
+    static QString OpenFilter();
 
     // The preferences at start: every setting loaded (a video the command line opens is the only
     // one opened: the last video is not reopened first), then `startScript` read into the script

@@ -340,7 +340,7 @@ void TSession::RebuildNextImageNameAt(int64_t time)
             s_->waDossierSave->Value(), imageRoot_,
             ajouter == 1 ? NumberText()
                          : ImageName::TimeStampText(time, source_ ? source_->FrameDuration() : 0),
-            ImageName::IsJpeg(s_->iaImageExtension->Value()));
+            ImageName::FormatOf(s_->iaImageExtension->Value()));
     emit NextImageNameChanged(nextImagePath_);
 }
 
@@ -465,10 +465,9 @@ QString TSession::NoVideoText()
 
 SessionResult TSession::WriteSnapshot()
 {
-    const auto format = ImageName::IsJpeg(s_->iaImageExtension->Value()) ? SnapshotWriter::Format::Jpeg
-                                                                         : SnapshotWriter::Format::Bmp;
     const SnapshotWriter::Result result =
-        SnapshotWriter::Write(snapshot_, nextImagePath_, format, s_->iaJpegCompressionQuality->Value());
+        SnapshotWriter::Write(snapshot_, nextImagePath_, ImageName::FormatOf(s_->iaImageExtension->Value()),
+                              s_->iaJpegCompressionQuality->Value());
     if (!result.ok) {
         Logging::ReportFailure(lcSession(),
                                QStringLiteral("Cannot save %1 - %2").arg(nextImagePath_, result.error));

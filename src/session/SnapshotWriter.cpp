@@ -3,6 +3,9 @@
 #include "output/PackedDib.h"
 #include "platform/core/AtomicFile.h"
 
+#include <QBuffer>
+#include <QImageWriter>
+
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -14,6 +17,8 @@ namespace SnapshotWriter
 
 namespace
 {
+
+constexpr int PngQuality = 70;
 
 void PutLe16(QByteArray &b, uint16_t v)
 {
@@ -113,11 +118,26 @@ QByteArray EncodeJpeg(const QImage &image, int quality)
     return bytes;
 }
 
+QByteArray EncodePng(const QImage &image)
+{
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    // Qt's quality 70 is zlib's level 2: half the time of the default level for 10 % more bytes,
+    // which with libpng's row filters are still fewer than FFmpeg's PNG encoder writes.
+    QImageWriter writer(&buffer, "png");
+    writer.setQuality(PngQuality);
+    if (rgb.isNull() || !buffer.open(QIODevice::WriteOnly) || !writer.write(rgb))
+        return {};
+    return bytes;
+}
+
 Result Write(const QImage &image, const QString &path, Format format, int quality)
 {
     const int lowByte = quality & 0xFF;
-    const QByteArray bytes =
-        format == Format::Jpeg ? EncodeJpeg(image, lowByte == 0 ? 1 : lowByte) : EncodeBmp24(image);
+    const QByteArray bytes = format == Format::Jpeg ? EncodeJpeg(image, lowByte == 0 ? 1 : lowByte)
+                             : format == Format::Png ? EncodePng(image)
+                                                     : EncodeBmp24(image);
     QString reason = QStringLiteral("The picture cannot be encoded.");
     if (bytes.isEmpty() || !AtomicFile::Write(path, bytes, reason))
         return {false, QStringLiteral("Cannot create file \"%1\". %2").arg(path, reason)};

@@ -64,6 +64,9 @@ TEST_F(GrabWindow, ImageSettingsPanelControlsSetTheirSettings)
     EXPECT_EQ(Number("iaJpegCompressionQuality").Value(), 80);
     EXPECT_EQ(panel.labQuality->text(), "80");
     EXPECT_EQ(form->Session().NextImagePath(), other + "holi_00042.jpg");
+    panel.rbPng->click();
+    EXPECT_EQ(Number("iaImageExtension").Value(), 2);
+    EXPECT_EQ(form->Session().NextImagePath(), other + "holi_00042.png");
 
     dialogs->folderChoice = folder + "chosen";
     panel.deDossierSaveBrowse->click();
@@ -96,10 +99,14 @@ TEST_F(GrabWindow, ImageSettingsPanelFollowsSettingsChangedElsewhere)
     EXPECT_EQ(panel.DigitsEdit->value(), 6);
     Number("iaNextNum").SetValue(77);
     EXPECT_EQ(panel.seNextNum->value(), 77);
-    Number("iaImageExtension").SetValue(2);
+    Number("iaImageExtension").SetValue(5);
     EXPECT_TRUE(panel.rbJpeg->isChecked());
+    Command("naPngExtension").Apply();
+    EXPECT_TRUE(panel.rbPng->isChecked());
+    EXPECT_FALSE(panel.rbJpeg->isChecked());
     Command("naBmpExtension").Apply();
     EXPECT_TRUE(panel.rbBmp->isChecked());
+    EXPECT_FALSE(panel.rbPng->isChecked());
     Number("iaJpegCompressionQuality").SetValue(33);
     EXPECT_EQ(panel.TrackBar1->value(), 33);
     EXPECT_EQ(panel.labQuality->text(), "33");

@@ -415,20 +415,24 @@ TEST_F(MainWindow, ADroppedClipOpensAndNamesAreCaseSensitive)
         << form->labFormatVideo->text().toStdString();
 }
 
-// The window opens videos by their extension, whatever its case.
-TEST_F(MainWindow, OpensVideosByTheirExtension)
+// The window opens videos by their content, whatever their name; an empty file with a video's
+// name does not open.
+TEST_F(MainWindow, OpensVideosByTheirContent)
 {
     const struct {
         const char *name;
-        bool opens;
-    } cases[] = {{"a.mpeg", true}, {"b.M2TS", true},  {"c.Mp4", true}, {"d.dv", true},
-                 {"e.wav", false}, {"f.avi2", false}, {"g", false}};
+        bool video;
+    } cases[] = {{"a.mpeg", true}, {"b.M2TS", true},  {"c.Mp4", true}, {"d.dv", false},
+                 {"e.wav", true},  {"f.avi2", true},  {"g", true}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = folder + c.name;
-        QFile(path).open(QIODevice::WriteOnly);
+        if (c.video)
+            ASSERT_TRUE(QFile::copy(TestMedia::Path(MediaFacts::H264Aac.file), path));
+        else
+            QFile(path).open(QIODevice::WriteOnly);
         form->ficman->OpenName(path);
-        EXPECT_EQ(form->ficman->CurrentName() == path, c.opens);
+        EXPECT_EQ(form->Session().VideoPath() == path, c.video);
     }
 }
 

@@ -54,12 +54,18 @@ TEST_F(GrabWindow, NextNameFollowsEverySetting)
              w.Number("iaRacineLength").SetValue(0);
          },
          "_001.bmp"},
-        {"extension set to 2 by a script",
+        {"extension set to 7 by a script",
+         [](GrabWindow &w) {
+             w.Number("iaImageAjouter").SetValue(1);
+             w.Number("iaImageExtension").SetValue(7);
+         },
+         "Kestrin_001.jpg"},
+        {"extension set to 2",
          [](GrabWindow &w) {
              w.Number("iaImageAjouter").SetValue(1);
              w.Number("iaImageExtension").SetValue(2);
          },
-         "Kestrin_001.jpg"},
+         "Kestrin_001.png"},
         {"own root, 5 digits",
          [](GrabWindow &w) {
              w.Text("waDefaultRacine").SetValue("Dune");

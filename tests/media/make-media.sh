@@ -163,6 +163,54 @@ make wmv2_wma2.asf -i wmv2_wma2.wmv -c copy -f asf
 # PCM 16-bit stereo tone.
 make tone_1khz.wav -f lavfi -i "$(tone 1000 48000 3)" -ac 2 -c:a pcm_s16le -f wav
 
+# Today's formats, small and quick to encode: each opens by its content, whatever its extension.
+make vp9.webm -f lavfi -i "$(counter 320x240 25 2)" -c:v libvpx-vp9 -deadline realtime -cpu-used 8 -g 25 \
+  -pix_fmt yuv420p -f webm
+make flv1.flv -f lavfi -i "$(counter 320x240 25 2)" -c:v flv -g 25 -f flv
+make theora.ogv -f lavfi -i "$(counter 320x240 25 2)" -c:v libtheora -g 25 -f ogg
+make h263.3gp -f lavfi -i "$(counter 176x144 25 2)" -c:v h263 -g 25 -f 3gp
+make av1.mp4 -f lavfi -i "$(counter 160x120 25 1)" -c:v libaom-av1 -cpu-used 8 -usage realtime -g 25 -f mp4
+make prores_10bit.mov -f lavfi -i "$(counter 320x240 25 1)" -c:v prores_ks -profile:v 2 -pix_fmt yuv422p10le \
+  -f mov
+
+# Colour matrices and ranges: HD H.264 tagged BT.709, and full-range (JPEG-style) 4:2:2 MJPEG.
+make h264_bt709_720p.mp4 -f lavfi -i "$(video 1280x720 25 1)" -vf "scale=out_color_matrix=bt709" \
+  -c:v libx264 -preset veryfast -g 25 -pix_fmt yuv420p -colorspace bt709 -color_primaries bt709 \
+  -color_trc bt709 -f mp4
+make mjpeg_full.avi -f lavfi -i "$(video 320x240 25 1)" -c:v mjpeg -q:v 2 -pix_fmt yuvj422p -f avi
+
+# Kinds that grabbed their exact frame before and must go on doing so: an AVCHD-style transport
+# stream, cover art as a second (attached picture) video stream, a QuickTime timecode track, and
+# variable frame rate (25 fps for a second, then 12.5).
+make avchd.mts -f lavfi -i "$(counter 320x240 25 2)" -c:v libx264 -preset veryfast -g 25 -pix_fmt yuv420p \
+  -f mpegts -mpegts_m2ts_mode 1
+make cover.png -f lavfi -i "$(counter 64x64 1 1)" -frames:v 1 -f image2 -c:v png
+make cover_art.mp4 -f lavfi -i "$(counter 320x240 25 2)" -i cover.png -map 0:v -map 1:v -c:v:0 libx264 \
+  -preset veryfast -g 25 -pix_fmt yuv420p -c:v:1 png -disposition:v:1 attached_pic -f mp4
+make timecode.mov -f lavfi -i "$(counter 320x240 25 2)" -c:v libx264 -preset veryfast -g 25 -pix_fmt yuv420p \
+  -timecode 01:02:03:04 -f mov
+make vfr.mkv -f lavfi -i "$(counter 320x240 25 2)" -vf "setpts='if(lt(N,25),N/25,1+(N-25)/12.5)/TB'" \
+  -c:v libx264 -preset veryfast -g 25 -pix_fmt yuv420p -fps_mode vfr -f matroska
+
+# Portrait phone video: 180x320 pictures stored turned on their side (320x180) with a display
+# matrix of 90 or 270 degrees that turns them upright again.
+landscape() { ff -f lavfi -i "$(video 180x320 25 2)" -vf "transpose=$1" -c:v libx264 -preset veryfast -g 25 \
+  -pix_fmt yuv420p -f mp4 "$2"; }
+rotated() { ff -i "$2" -c copy -metadata:s:v:0 rotate="$1" -f mp4 "$3"; }
+produce stored_clock.mp4 landscape clock
+produce stored_cclock.mp4 landscape cclock
+produce portrait_rotate90.mp4 rotated 90 stored_clock.mp4
+produce portrait_rotate270.mp4 rotated 270 stored_cclock.mp4
+
+# HDR10: an SDR BT.709 clip and the same pictures made PQ (SMPTE 2084) with BT.2020 primaries,
+# HEVC 10-bit, by zscale, tagged as HDR10 players expect.
+make sdr_source.mp4 -f lavfi -i "$(video 320x180 25 1)" -c:v libx264 -preset veryfast -g 25 -crf 12 \
+  -pix_fmt yuv420p -colorspace bt709 -color_primaries bt709 -color_trc bt709 -f mp4
+make hdr_pq.mkv -i sdr_source.mp4 \
+  -vf "zscale=tin=bt709:min=bt709:pin=bt709:rin=tv:t=linear:npl=100,format=gbrpf32le,zscale=p=bt2020:t=smpte2084:m=bt2020nc:r=tv:npl=100,format=yuv420p10le" \
+  -c:v libx265 -preset ultrafast -x265-params "log-level=error:colorprim=bt2020:transfer=smpte2084:colormatrix=bt2020nc" \
+  -color_primaries bt2020 -color_trc smpte2084 -colorspace bt2020nc -f matroska
+
 # Damaged files. MP4 cut in the middle of the media data, once with the index (moov) in front
 # and once with it at the end, where the cut loses it.
 produce truncated_index_first.mp4 cut_mdat_index_first h264_aac.mp4

@@ -212,29 +212,18 @@ TEST_F(MediaFactoryTest, CacheKeysOnTheFileItself)
     EXPECT_EQ(factory.GetDevice(dir.path() + "/./A.mp4"), first);
 }
 
-TEST_F(MediaFactoryTest, ExtensionChoosesTheTriesWhateverItsCase)
+// A video opens by its content under any name: a known extension in any case, another one, none.
+TEST_F(MediaFactoryTest, AnyNameOfAVideoOpensIt)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     ASSERT_TRUE(QDir(dir.path()).mkdir("folder.mp4"));
     const QString target = Clip("h264_aac.mp4");
-    struct Case {
-        const char *name;
-        bool media;
-    };
-    const Case cases[] = {
-        {"CLIP.MP4", true}, {"Clip.Mkv", true},      {"clip.txt", false},
-        {"clip", false},    {"clip.mp4.bak", false}, {"folder.mp4/clip", false},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        const QString link = dir.filePath(c.name);
+    for (const char *name : {"CLIP.MP4", "Clip.Mkv", "clip.txt", "clip", "clip.mp4.bak", "folder.mp4/clip"}) {
+        SCOPED_TRACE(name);
+        const QString link = dir.filePath(name);
         ASSERT_TRUE(QFile::link(target, link));
         TFileDevice *device = factory.GetDevice(link);
-        if (!c.media) {
-            EXPECT_EQ(device, nullptr);
-            continue;
-        }
         ASSERT_NE(device, nullptr);
         EXPECT_TRUE(device->Ready());
         EXPECT_EQ(device->VideoCount(), 1);
@@ -262,9 +251,10 @@ TEST_F(MediaFactoryTest, DamagedOrMissingFilesGiveADeviceThatIsNotReady)
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
     junk.write(QByteArray(4096, '\x5A'));
     junk.close();
+    ASSERT_TRUE(QFile::copy(junk.fileName(), dir.filePath("junk")));
     // An MP4 cut before its index holds nothing a source can read.
-    const QString cases[] = {Clip("empty.mp4"), Clip("truncated_no_index.mp4"), dir.filePath("junk.avi"),
-                             dir.filePath("missing.mpg"), dir.filePath("missing.wav")};
+    const QString cases[] = {Clip("empty.mp4"),         Clip("truncated_no_index.mp4"), dir.filePath("junk.avi"),
+                             dir.filePath("junk"),      dir.filePath("missing.mpg"),    dir.filePath("missing.wav")};
     for (const QString &path : cases) {
         SCOPED_TRACE(path.toStdString());
         TFileDevice *device = factory.GetDevice(path);

@@ -102,13 +102,16 @@ TEST(ImageName, TimeStampsUseDotsAndCarryIntoTheNextSecond)
 
 TEST(ImageName, PathFromFolderRootSuffixAndExtension)
 {
-    EXPECT_EQ(ImageName::Compose("/pics", "Kestrin", "007", false), "/pics/Kestrin_007.bmp");
-    EXPECT_EQ(ImageName::Compose("/pics/", "Kestrin", "0.00.01.12", true), "/pics/Kestrin_0.00.01.12.jpg");
-    EXPECT_EQ(ImageName::Compose("", "", "001", false), "/_001.bmp")
-        << "an empty folder becomes the separator";
-    const std::pair<int, bool> extensions[] = {{0, false}, {1, true}, {2, true}, {-1, true}};
-    for (const auto &[setting, jpeg] : extensions)
-        EXPECT_EQ(ImageName::IsJpeg(setting), jpeg) << setting;
+    using Format = SnapshotWriter::Format;
+    EXPECT_EQ(ImageName::Compose("/pics", "Kestrin", "007", Format::Bmp), "/pics/Kestrin_007.bmp");
+    EXPECT_EQ(ImageName::Compose("/pics/", "Kestrin", "0.00.01.12", Format::Jpeg), "/pics/Kestrin_0.00.01.12.jpg");
+    EXPECT_EQ(ImageName::Compose("/pics", "K", "3", Format::Png), "/pics/K_3.png");
+    EXPECT_EQ(ImageName::Compose("", "", "001", Format::Bmp), "/_001.bmp") << "an empty folder becomes the separator";
+    // Earlier versions' settings read as they did: 0 BMP, any other value JPEG; 2 is new, PNG.
+    const std::pair<int, Format> extensions[] = {
+        {0, Format::Bmp}, {1, Format::Jpeg}, {2, Format::Png}, {3, Format::Jpeg}, {-1, Format::Jpeg}};
+    for (const auto &[setting, format] : extensions)
+        EXPECT_EQ(ImageName::FormatOf(setting), format) << setting;
 }
 
 TEST(ImageName, DefaultFolderIsTheFirstExistingOfPicturesDocumentsAndHome)

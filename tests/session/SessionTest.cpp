@@ -216,6 +216,7 @@ TEST_F(SessionTest, AFailedOpenSaysWhyOnce)
         {folder + "does_not_exist.mp4", "the file does not exist"},
         {Pictures(), "it is not a regular file"},
         {fake, "no video or audio stream found (the media type of this file is not recognized)"},
+        {text, "no video or audio stream found (the media type of this file is not recognized)"},
     };
     for (const auto &c : opened) {
         SCOPED_TRACE(c.path.toStdString());
@@ -235,7 +236,6 @@ TEST_F(SessionTest, AFailedOpenSaysWhyOnce)
     const OpenCase refused[] = {
         {folder + "does_not_exist.mp4", "the file does not exist"},
         {Pictures(), "it is a folder, not a file"},
-        {text, ".txt files are not a type this program opens"},
     };
     Open(clip);
     for (const auto &c : refused) {

@@ -61,6 +61,22 @@ TEST(SnapshotWriter, BmpIs24BitUncompressedAndDecodesToThePicture)
     EXPECT_EQ(QImage(path).convertToFormat(QImage::Format_RGB32), picture);
 }
 
+// PNG keeps every pixel: 8-bit RGB without alpha, whatever quality the JPEG setting holds.
+TEST(SnapshotWriter, PngIs24BitRgbAndDecodesToThePictureExactly)
+{
+    const QImage picture = Pattern(67, 31);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("T_001.png");
+    ASSERT_TRUE(SnapshotWriter::Write(picture, path, SnapshotWriter::Format::Png, 10).ok);
+    const QByteArray bytes = ReadBytes(path);
+    ASSERT_GT(bytes.size(), 26);
+    EXPECT_TRUE(bytes.startsWith("\x89PNG\r\n\x1A\n"));
+    EXPECT_EQ(bytes.mid(12, 4), "IHDR");
+    EXPECT_EQ(uint8_t(bytes[24]), 8) << "bits per sample";
+    EXPECT_EQ(uint8_t(bytes[25]), 2) << "colour type RGB";
+    EXPECT_EQ(QImage(path).convertToFormat(QImage::Format_RGB32), picture);
+}
+
 TEST(SnapshotWriter, JpegIsBaselineWithTheQualityAskedForByItsLowByte)
 {
     const QImage picture = Pattern(64, 48);

@@ -103,9 +103,9 @@ DecoderFilter::~DecoderFilter()
     avcodec_parameters_free(&parameters_);
 }
 
-HRESULT DecoderFilter::SetInputType(const MediaType &type, const Pin &peer)
+HRESULT DecoderFilter::SetInputType(const MediaType &type, Pin &peer)
 {
-    const auto *upstream = dynamic_cast<const OutputPin *>(&peer);
+    auto *upstream = dynamic_cast<OutputPin *>(&peer);
     const AVCodecParameters *given = upstream ? upstream->CodecParameters() : nullptr;
     if (!parameters_)
         return E_OUTOFMEMORY;
@@ -113,9 +113,47 @@ HRESULT DecoderFilter::SetInputType(const MediaType &type, const Pin &peer)
     if (!chosen)
         return VFW_E_TYPE_NOT_ACCEPTED;
     codec_ = chosen;
-    if (given && given->codec_id == codec_->id)
-        return avcodec_parameters_copy(parameters_, given) < 0 ? E_OUTOFMEMORY : S_OK;
-    return CodecMediaType::ToParameters(type, *parameters_) ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
+    if (given && given->codec_id == codec_->id) {
+        if (avcodec_parameters_copy(parameters_, given) < 0)
+            return E_OUTOFMEMORY;
+    } else if (!CodecMediaType::ToParameters(type, *parameters_)) {
+        return VFW_E_TYPE_NOT_ACCEPTED;
+    }
+    return TryCodec(upstream ? upstream->TrialPacket() : nullptr);
+}
+
+// Opens the codec on the input's parameters and decodes `trial`, when given, to its end. A
+// decoder that cannot open, or that fails on the stream's first key frame for another reason
+// than damaged data (one that needs hardware the machine lacks says "not implemented"), refuses
+// the connection, so the graph takes the next decoder of the codec.
+HRESULT DecoderFilter::TryCodec(const AVPacket *trial) const
+{
+    AVCodecContext *context = avcodec_alloc_context3(codec_);
+    AVFrame *frame = av_frame_alloc();
+    if (!context || !frame || avcodec_parameters_to_context(context, parameters_) < 0) {
+        avcodec_free_context(&context);
+        av_frame_free(&frame);
+        return E_OUTOFMEMORY;
+    }
+    context->thread_count = 1;
+    int result = avcodec_open2(context, codec_, nullptr);
+    if (result >= 0 && trial) {
+        result = avcodec_send_packet(context, trial);
+        if (result >= 0)
+            result = avcodec_send_packet(context, nullptr);
+        while (result >= 0)
+            result = avcodec_receive_frame(context, frame);
+        if (result == AVERROR_EOF || result == AVERROR_INVALIDDATA)
+            result = 0;
+    }
+    avcodec_free_context(&context);
+    av_frame_free(&frame);
+    if (result >= 0)
+        return S_OK;
+    char reason[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(result, reason, sizeof reason);
+    qCInfo(lcDecoder, "%s does not decode this stream: %s", Name().c_str(), reason);
+    return VFW_E_UNSUPPORTED_STREAM;
 }
 
 HRESULT DecoderFilter::OnActive()

@@ -16,8 +16,9 @@ struct AVPacket;
 
 // The base of the libavcodec decoders: one compressed input, one uncompressed output. The input
 // takes the types CodecMediaType gives for the decoder's codec and prefers the upstream pin's
-// codec parameters to those it rebuilds from the type. The codec opens when the filter becomes
-// active and closes when it stops.
+// codec parameters to those it rebuilds from the type. Connecting tries the codec on the
+// upstream pin's trial packet, so a decoder that cannot decode the stream on this machine is
+// never connected. The codec opens when the filter becomes active and closes when it stops.
 //
 // Samples are decoded on the upstream streaming thread and the pictures or sounds delivered on
 // it. A packet the codec refuses is skipped (the codec conceals what it can), so a damaged stream
@@ -94,7 +95,8 @@ class DecoderFilter : public Filter
     void OfferPicture(const AVFrame &frame, int64_t pts);
     HRESULT EndOfStream();
     void EndFlush();
-    HRESULT SetInputType(const MediaType &type, const Pin &peer);
+    HRESULT SetInputType(const MediaType &type, Pin &peer);
+    HRESULT TryCodec(const AVPacket *trial) const;
     // Under streamMutex_: sends `packet` (nullptr drains) and delivers every frame it gives.
     HRESULT Decode(const AVPacket *packet);
     // Under streamMutex_: counts a packet that gave nothing; ends the stream at GiveUpPackets.

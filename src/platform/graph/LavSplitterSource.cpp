@@ -36,16 +36,45 @@ bool SampleTableBroken(const AVFormatContext &format, const AVStream &stream)
            avformat_index_get_entries_count(&stream) == 0;
 }
 
+PictureOrientation OrientationOf(const AVStream &stream)
+{
+    if (stream.codecpar->codec_type != AVMEDIA_TYPE_VIDEO)
+        return {};
+    return PictureOrientation::FromDisplayMatrix(reinterpret_cast<const int32_t *>(
+        av_stream_get_side_data(&stream, AV_PKT_DATA_DISPLAYMATRIX, nullptr)));
+}
+
+// The media type of a stream as it is shown: a picture turned by a quarter has its sides and its
+// pixels' aspect swapped.
+bool ShownType(AVFormatContext &format, AVStream &stream, PictureOrientation orientation, MediaType &type)
+{
+    const AVRational rate = av_guess_frame_rate(&format, &stream, nullptr);
+    const AVRational sampleAspect = av_guess_sample_aspect_ratio(&format, &stream, nullptr);
+    if (!orientation.SwapsSides())
+        return CodecMediaType::FromParameters(*stream.codecpar, rate, sampleAspect, type);
+    AVCodecParameters *upright = avcodec_parameters_alloc();
+    bool made = upright && avcodec_parameters_copy(upright, stream.codecpar) >= 0;
+    if (made) {
+        std::swap(upright->width, upright->height);
+        made = CodecMediaType::FromParameters(*upright, rate, AVRational{sampleAspect.den, sampleAspect.num}, type);
+    }
+    avcodec_parameters_free(&upright);
+    return made;
+}
+
 } // namespace
 
 // One stream's output: its compressed type, its codec parameters and a pool of packet buffers.
 class LavSplitterSource::StreamPin : public StreamingOutputPin
 {
   public:
-    StreamPin(LavSplitterSource &owner, std::string name, MediaType type, const AVCodecParameters *codec)
-        : StreamingOutputPin(owner, std::move(name)), type_(std::move(type)), codec_(codec)
+    StreamPin(LavSplitterSource &owner, std::string name, MediaType type, const AVCodecParameters *codec,
+              PictureOrientation orientation)
+        : StreamingOutputPin(owner, std::move(name)), owner_(owner), type_(std::move(type)), codec_(codec),
+          orientation_(orientation)
     {
     }
+    ~StreamPin() override { av_packet_free(&trial); }
 
     std::vector<MediaType> MediaTypes() const override { return {type_}; }
     HRESULT CheckMediaType(const MediaType &type) const override
@@ -53,15 +82,24 @@ class LavSplitterSource::StreamPin : public StreamingOutputPin
         return type == type_ ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
     }
     const AVCodecParameters *CodecParameters() const override { return codec_; }
+    const AVPacket *TrialPacket() override
+    {
+        owner_.ReadTrialPackets();
+        return trial;
+    }
+    PictureOrientation Orientation() const override { return orientation_; }
 
     SamplePool pool;
+    AVPacket *trial = nullptr; // the stream's first key frame, once read (UI thread, stopped)
     bool silent = false;     // set at load: the file holds no packet for this stream
     bool ended = false;      // reading thread only: end of stream queued
     bool discontinue = true; // reading thread only: the next sample follows a seek
 
   private:
+    LavSplitterSource &owner_;
     const MediaType type_;
     const AVCodecParameters *codec_;
+    const PictureOrientation orientation_;
 };
 
 LavSplitterSource::LavSplitterSource() : Filter(CLSID_LAVSplitterSource, "LAV Splitter Source") {}
@@ -102,15 +140,15 @@ HRESULT LavSplitterSource::Load(const std::string &path, const MediaType *)
     for (unsigned i = 0; i < format_->nb_streams; ++i) {
         AVStream *stream = format_->streams[i];
         MediaType type;
-        if (!CodecMediaType::FromParameters(*stream->codecpar, av_guess_frame_rate(format_, stream, nullptr),
-                                            av_guess_sample_aspect_ratio(format_, stream, nullptr), type))
+        const PictureOrientation orientation = OrientationOf(*stream);
+        if (!ShownType(*format_, *stream, orientation, type))
             continue;
         const bool video = type.majortype == MEDIATYPE_Video;
         int &count = video ? videos : audios;
         std::string name = video ? "Video" : "Audio";
         if (count++ > 0)
             name += " " + std::to_string(count);
-        pinByStream_[i] = AddPin<StreamPin>(*this, name, type, stream->codecpar);
+        pinByStream_[i] = AddPin<StreamPin>(*this, name, type, stream->codecpar, orientation);
         pinByStream_[i]->silent = SampleTableBroken(*format_, *stream);
         if (pinByStream_[i]->silent)
             qCWarning(lcSplitter).noquote() << "Stream" << i << "of" << QString::fromStdString(path)
@@ -261,6 +299,12 @@ REFERENCE_TIME LavSplitterSource::MediaTime(int64_t timestamp, int streamIndex) 
     return av_rescale_q(timestamp, format_->streams[streamIndex]->time_base, HnsBase) - origin;
 }
 
+// The pin of a packet's stream; nullptr for a stream without one, or found after loading.
+LavSplitterSource::StreamPin *LavSplitterSource::PinOf(const AVPacket &packet) const
+{
+    return packet.stream_index < int(pinByStream_.size()) ? pinByStream_[size_t(packet.stream_index)] : nullptr;
+}
+
 // The connected video stream seeks are aligned on, or -1.
 int LavSplitterSource::VideoStream() const
 {
@@ -318,6 +362,29 @@ bool LavSplitterSource::Position(REFERENCE_TIME target)
         return true;
     }
     return false;
+}
+
+// Reads the first key frame of every stream for decoders to be tried on, once. The reading thread
+// starts from the position it is given, so what is read here is read again. Raw DV, read from
+// its frame map, gives none; nor does a stream without a key frame in the first MaxTrialReads
+// packets.
+void LavSplitterSource::ReadTrialPackets()
+{
+    constexpr int MaxTrialReads = 1000;
+    if (trialsRead_ || !format_ || !dvFrames_.Empty())
+        return;
+    trialsRead_ = true;
+    const auto waiting = [this] {
+        return std::count_if(pins_.begin(), pins_.end(), [](StreamPin *pin) { return !pin->trial; });
+    };
+    AVPacket *packet = av_packet_alloc();
+    for (int read = 0; packet && read < MaxTrialReads && waiting() > 0 && ReadPacket(packet); ++read) {
+        StreamPin *pin = PinOf(*packet);
+        if (pin && !pin->trial && (packet->flags & AV_PKT_FLAG_KEY))
+            pin->trial = av_packet_clone(packet);
+        av_packet_unref(packet);
+    }
+    av_packet_free(&packet);
 }
 
 // Raw DV is read here rather than by libavformat, whose demuxer reads each frame at the size of
@@ -442,8 +509,7 @@ REFERENCE_TIME LavSplitterSource::StampTime(const AVPacket &packet, int64_t stam
 // Queues a packet on its pin with its time relative to the segment.
 bool LavSplitterSource::Dispatch(const AVPacket &packet)
 {
-    StreamPin *pin =
-        packet.stream_index < int(pinByStream_.size()) ? pinByStream_[packet.stream_index] : nullptr;
+    StreamPin *pin = PinOf(packet);
     if (!pin || pin->ended)
         return true;
     const AVStream &stream = *format_->streams[packet.stream_index];

@@ -75,6 +75,7 @@ class LavSplitterSource : public Filter, public FileSourceFilter, public MediaSe
     bool ReadKeyFrame(int video, AVPacket *packet);
     void ReadOnToNearestKeyFrame(int video, REFERENCE_TIME target);
     void DropPending();
+    void ReadTrialPackets();
     bool NextPacket(AVPacket *packet);
     REFERENCE_TIME PacketTime(const AVPacket &packet) const;
     // The media time of a packet's `stamp` (its pts or dts).
@@ -82,6 +83,7 @@ class LavSplitterSource : public Filter, public FileSourceFilter, public MediaSe
     bool ReadDvFrame();
     // Queues a packet on its stream's pin; false when the reading must stop.
     bool Dispatch(const AVPacket &packet);
+    StreamPin *PinOf(const AVPacket &packet) const;
     int VideoStream() const;
     REFERENCE_TIME MediaTime(int64_t timestamp, int streamIndex) const;
 
@@ -99,6 +101,7 @@ class LavSplitterSource : public Filter, public FileSourceFilter, public MediaSe
 
     std::deque<AVPacket *> pending_; // reading thread only: packets read while positioning
     bool atFirstPacket_ = true;             // reading thread only (after Load): nothing read since opening
+    bool trialsRead_ = false;               // UI thread, stopped: ReadTrialPackets() has run
     std::vector<REFERENCE_TIME> keyFrames_; // of the first video stream, from the index at loading
     DvFrameMap dvFrames_;                   // raw DV files only; read-only after Load
     int64_t nextDvFrame_ = 0;               // reading thread only

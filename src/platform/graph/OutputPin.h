@@ -1,10 +1,12 @@
 #pragma once
 
 #include "InputPin.h"
+#include "PictureOrientation.h"
 #include "Pin.h"
 #include "Sample.h"
 
 struct AVCodecParameters;
+struct AVPacket;
 
 // The sending end of a connection. Deliver*() forward to the connected input pin on the calling
 // thread and answer VFW_E_NOT_CONNECTED when there is none.
@@ -32,6 +34,13 @@ class OutputPin : public Pin
     // libavformat: a decoder prefers them to what it can rebuild from the media type. Owned by
     // the pin's filter; valid while the connection lasts.
     virtual const AVCodecParameters *CodecParameters() const { return nullptr; }
+    // A packet of that stream to try a decoder on before connecting it (the stream's first key
+    // frame), or nullptr when the pin has none. Owned by the pin's filter; valid while the pin
+    // lasts. UI thread, graph stopped.
+    virtual const AVPacket *TrialPacket() { return nullptr; }
+    // How the pictures of the video stream this pin carries are turned upright; its media type
+    // already gives the upright size and aspect. UI thread.
+    virtual PictureOrientation Orientation() const { return {}; }
 
   private:
     HRESULT TryConnect(InputPin &to, const MediaType &type);

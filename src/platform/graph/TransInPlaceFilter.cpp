@@ -82,11 +82,22 @@ class TransInPlaceFilter::Out : public OutputPin
         return filter_.CheckTransform(input, type);
     }
 
-    // A source pin upstream may carry codec parameters; they pass through unchanged.
+    // A source pin upstream may carry codec parameters, a trial packet and an orientation; they
+    // pass through unchanged.
     const AVCodecParameters *CodecParameters() const override
     {
-        auto *upstream = dynamic_cast<OutputPin *>(filter_.input_->ConnectedTo());
+        const OutputPin *upstream = Upstream();
         return upstream ? upstream->CodecParameters() : nullptr;
+    }
+    const AVPacket *TrialPacket() override
+    {
+        OutputPin *upstream = Upstream();
+        return upstream ? upstream->TrialPacket() : nullptr;
+    }
+    PictureOrientation Orientation() const override
+    {
+        const OutputPin *upstream = Upstream();
+        return upstream ? upstream->Orientation() : PictureOrientation{};
     }
 
   protected:
@@ -94,6 +105,8 @@ class TransInPlaceFilter::Out : public OutputPin
     HRESULT CompleteConnect(Pin &peer) override { return filter_.CompleteConnect(PINDIR_OUTPUT, peer); }
 
   private:
+    OutputPin *Upstream() const { return dynamic_cast<OutputPin *>(filter_.input_->ConnectedTo()); }
+
     TransInPlaceFilter &filter_;
 };
 

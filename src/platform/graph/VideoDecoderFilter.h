@@ -2,6 +2,8 @@
 
 #include "DecoderFilter.h"
 #include "PictureCache.h"
+#include "PictureFilters.h"
+#include "PictureOrientation.h"
 #include "SamplePool.h"
 
 #include <atomic>
@@ -12,9 +14,13 @@ struct SwsContext;
 // A libavcodec video decoder giving 32-bit RGB pictures (MEDIASUBTYPE_RGB32, bytes B, G, R, X)
 // with top-down rows: the format block's biHeight is negative and row 0 is the top of the
 // picture. It offers VIDEOINFOHEADER2 (with the picture aspect) first, then VIDEOINFOHEADER.
-// Each picture is converted once, by libswscale (bicubic chroma, as many threads as the
-// decoder), straight into a pooled sample buffer; a
-// picture of another size carries its new media type.
+// Pictures leave upright: when the upstream pin's orientation says the stored pictures are
+// turned or mirrored, a libavfilter chain turns each one first, so everything downstream sees an
+// upright picture of the size and aspect the input's type gives. HDR pictures are tone-mapped to
+// SDR BT.709 by the same chain (zscale and tonemap) unless tone mapping is off. Each picture is then converted
+// once, by libswscale (bicubic chroma, the source's colour matrix and range, as many threads as
+// the decoder), straight into a pooled sample buffer; a picture of another size carries its new
+// media type.
 //
 // Pictures the navigation asks to keep (KeepPicturesFrom) go into a cache of decoded pictures,
 // unless the stream is made of key frames only, where a seek reaches any picture at once. A
@@ -32,6 +38,10 @@ class VideoDecoderFilter : public DecoderFilter
     // duration.
     static std::vector<MediaType> RgbTypes(int width, int height, uint32_t aspectX, uint32_t aspectY,
                                            REFERENCE_TIME frameDuration);
+
+    // Any thread: HDR pictures (PQ or HLG transfer) are tone-mapped to SDR BT.709 before they are
+    // converted, from the next picture on; on by default.
+    void SetToneMapping(bool on) { toneMapping_ = on; }
 
     PictureCache &Cache() { return cache_; }
     // The memory keeping pictures may add. Besides the pictures kept, showing one of them takes a
@@ -61,19 +71,34 @@ class VideoDecoderFilter : public DecoderFilter
     HRESULT DeliverFrame(const AVFrame &frame, REFERENCE_TIME start) override;
     void ResetConversion() override;
     void KeepPicture(const AVFrame &frame, REFERENCE_TIME mediaTime, REFERENCE_TIME firstFrom) override;
+    HRESULT OnActive() override;
     HRESULT OnInactive() override;
 
   private:
     // The sample of `frame` at `start` in the segment; `lastWidth` and `lastHeight` are those of
     // the picture before it (0 after a flush). Null when it cannot be converted.
-    SamplePtr Picture(const AVFrame &frame, REFERENCE_TIME start, int lastWidth, int lastHeight);
-    bool PrepareScaler(int width, int height, int format);
+    SamplePtr Picture(const AVFrame &decoded, REFERENCE_TIME start, int lastWidth, int lastHeight);
+    const AVFrame *Shown(const AVFrame &decoded);
+    bool PrepareScaler(const AVFrame &frame);
+    static void SetColourDetails(SwsContext &scaler, const AVFrame &frame);
+    PictureOrientation UpstreamOrientation() const;
     size_t PictureArea() const; // pixels in a picture of the stream
 
+    // What a converter is made for: size, pixel format, colour matrix and range.
+    struct ScalerKey {
+        int width = 0, height = 0, format = -1, colorspace = 0, range = 0;
+        bool operator==(const ScalerKey &) const = default;
+    };
+
+    // Set at each start, read by the streaming thread and the UI thread's stills.
+    PictureOrientation orientation_;
+    std::atomic<bool> toneMapping_{true};
     // Under scalerMutex_: the streaming thread converts decoded pictures, the UI thread stills.
     std::mutex scalerMutex_;
     SwsContext *scaler_ = nullptr;
-    int scalerWidth_ = 0, scalerHeight_ = 0, scalerFormat_ = -1;
+    ScalerKey scalerKey_;
+    PictureFilters filters_;
+    AVFrame *shown_ = nullptr; // the picture the filters gave, while it is converted
     SamplePool pool_;
     PictureCache cache_;
     // Streaming thread only, but predicted_ is also set before a start (AssumePredicted) and

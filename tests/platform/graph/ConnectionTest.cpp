@@ -72,6 +72,9 @@ TEST(IntelligentConnect, InsertsTheNativeDecoderOrTheNextOneTheCallbackAllows)
         {MediaFacts::H264Aac.file, MEDIATYPE_Audio, {}, "aac"},
         {MediaFacts::H264Aac.file, MEDIATYPE_Audio, {DecoderClassId("aac")}, "aac_fixed"},
         {MediaFacts::Mpeg2Ps.file, MEDIATYPE_Video, {DecoderClassId("mpeg2video")}, "mpegvideo"},
+        // FFmpeg's native AV1 decoder comes first but needs hardware these machines lack: tried on
+        // the stream's first key frame, it refuses, and dav1d takes the stream.
+        {"av1.mp4", MEDIATYPE_Video, {}, "libdav1d"},
         {MediaFacts::H264Aac.file, MEDIATYPE_Video, {DecoderClassId("h264")}, nullptr},
         {MediaFacts::H264Aac.file,
          MEDIATYPE_Audio,
