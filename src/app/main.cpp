@@ -8,6 +8,7 @@
 #include "platform/core/Logging.h"
 #include "platform/core/PictureMemory.h"
 #include "platform/core/TerminationSignals.h"
+#include "platform/graph/FfmpegLog.h"
 #include "platform/graph/StreamThread.h"
 
 #include <QApplication>
@@ -190,6 +191,7 @@ int main(int argc, char *argv[])
     KeepPictureMemory();
     const QString startScript = OptionValue(arguments, ProgramOptions::Script);
     Logging::SetVerbose(HasOption(arguments, "--verbose"));
+    FfmpegLog::Route();
     if (HasOption(arguments, ProgramOptions::NoWindow) || (!HasDisplay() && IsJob(arguments))) {
         qputenv("QT_QPA_PLATFORM", "offscreen"); // a batch started on a desktop flashes no window
         // A job makes no widget: one made by mistake stops the program at once ("Must construct

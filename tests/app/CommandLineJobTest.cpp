@@ -146,8 +146,8 @@ TEST(CommandLineJob, AVideoStreamThatCannotDecodeEndsTheJobPromptly)
     EXPECT_EQ(QDir(dir.path()).entryList({"*.jpg", "*.bmp"}, QDir::Files), QStringList());
 }
 
-// --verbose adds the detail of a job (the file opened with its decoder, each image saved) to the
-// log on standard error; without it none is written. It is the program's option, not a switch:
+// --verbose adds the detail of a job (the file opened with its decoder, each image saved, FFmpeg's
+// own messages) to the log on standard error; without it none is written. It is the program's option, not a switch:
 // the job runs the same either way.
 TEST(CommandLineJob, VerboseLogsTheDetailOfTheJob)
 {
@@ -156,13 +156,15 @@ TEST(CommandLineJob, VerboseLogsTheDetailOfTheJob)
     for (const bool verbose : {false, true}) {
         const QString run = dir.filePath(verbose ? "verbose" : "quiet");
         ASSERT_TRUE(QDir().mkpath(run));
-        const QStringList job{"/o=" + TestMedia::Path(MediaFacts::H264Aac.file), "/savfold=" + run + "/",
-                              "/g", "/quit"};
+        // FFmpeg's native AV1 decoder, tried first, says a lot before it gives way.
+        const QStringList job{"/o=" + TestMedia::Path("av1.mp4"), "/savfold=" + run + "/", "/g", "/quit"};
         const KestrinRun done =
             RunKestrin(verbose ? QStringList{"--verbose"} + job : job, run + "/config", 60000);
         EXPECT_TRUE(done.Clean());
         EXPECT_EQ(done.err.contains("kestrin.session: Opened"), verbose) << done.err.toStdString();
         EXPECT_EQ(done.err.contains("kestrin.session: Saved"), verbose) << done.err.toStdString();
+        EXPECT_EQ(done.err.contains("kestrin.ffmpeg: [av1 @"), verbose) << done.err.toStdString();
+        EXPECT_EQ(done.err.contains("hardware accelerated AV1"), verbose) << done.err.toStdString();
         EXPECT_EQ(QDir(run).entryList(QDir::Files).size(), 1) << run.toStdString();
     }
 }
