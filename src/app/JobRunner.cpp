@@ -5,6 +5,7 @@
 #include "framework/KSScript.h"
 #include "framework/NopeAction.h"
 #include "platform/core/TerminationSignals.h"
+#include "platform/graph/AudioOutput.h"
 #include "session/ChainedHandlers.h"
 #include "session/ProgramCore.h"
 #include "session/ScriptDeadline.h"
@@ -25,6 +26,8 @@ void TJobRunner::Run()
         running->Switch().Stop();
         running->StopAll();
     });
+    // Nobody listens to a job: its sound goes to the null device, and the sound card is not probed.
+    AudioOutput::KeepSilent();
     TProgramCore core(programFolder_);
     // Nobody to ask where the preferences go: a job keeps the place chosen before, or saves none.
     core.gp.AskWhereToSave = false;

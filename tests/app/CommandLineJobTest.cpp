@@ -302,8 +302,29 @@ TEST(CommandLineJob, MistypedValuesAreToldAndTamed)
         EXPECT_TRUE(run.err.contains(c.told)) << run.err.toStdString();
         const QByteArray jpeg = ReadBytes(c.saved);
         EXPECT_FALSE(QImage::fromData(jpeg, "JPEG").isNull()) << c.saved.toStdString();
-        if (c.given.contains("/qual=300"))
+        if (c.given.contains("/qual=300")) {
             EXPECT_EQ(FirstLuminanceQuantiser(jpeg), 1) << "quality 100";
+        }
         QFile::remove(c.saved);
     }
+}
+
+// Nobody listens to a job: it never opens the sound device, so it neither probes the sound card
+// nor plays into it (SDL's disk driver would write what it was given).
+TEST(CommandLineJob, AJobLeavesTheSoundDeviceAlone)
+{
+    QTemporaryDir dir;
+    const QString heard = dir.filePath("heard.raw");
+    QProcessEnvironment environment = KestrinEnvironment(dir.filePath("config"));
+    environment.insert("SDL_AUDIODRIVER", "disk");
+    environment.insert("SDL_DISKAUDIOFILE", heard);
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(KESTRIN_EXECUTABLE, {"/o=" + TestMedia::Path(MediaFacts::H264Aac.file),
+                                       "/savfold=" + dir.path() + "/", "/g", "/quit"});
+    ASSERT_TRUE(process.waitForStarted(5000));
+    const KestrinRun run = FinishKestrin(process, 60000);
+    EXPECT_TRUE(run.Clean()) << run.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(heard));
+    EXPECT_EQ(QDir(dir.path()).entryList({"*.bmp"}, QDir::Files).size(), 1);
 }

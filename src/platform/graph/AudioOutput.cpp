@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -77,13 +78,20 @@ class SdlOutput final : public AudioOutput
     SDL_AudioDeviceID device_;
 };
 
+std::atomic<bool> silent{false};
+
 } // namespace
+
+void AudioOutput::KeepSilent()
+{
+    silent = true;
+}
 
 std::unique_ptr<AudioOutput> AudioOutput::Open(const WAVEFORMATEX &format, Device device)
 {
     if (!IsSupported(format))
         return nullptr;
-    if (device == Device::System)
+    if (device == Device::System && !silent.load())
         if (auto sdl = SdlOutput::TryOpen(format))
             return sdl;
     return std::make_unique<NullOutput>(format);

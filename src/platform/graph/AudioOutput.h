@@ -21,6 +21,9 @@ class AudioOutput
     // Opens an output for 16-bit PCM or 32-bit float samples: the system's device when asked for
     // and available, else the null device. nullptr only for a format neither output takes.
     static std::unique_ptr<AudioOutput> Open(const WAVEFORMATEX &format, Device device = Device::System);
+    // For a process nobody listens to (a job without the window): every output opened from now
+    // on is the null device, and the system's sound is never probed. Any thread.
+    static void KeepSilent();
     // The linear gain of an attenuation in hundredths of a decibel (-10000 is silence).
     static float Gain(int32_t attenuation);
     virtual ~AudioOutput();
