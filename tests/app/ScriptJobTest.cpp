@@ -53,7 +53,7 @@ TEST(ScriptJob, ATimeLimitStopsAScriptThatRunsOn)
     EXPECT_EQ(run.out, "started\n");
     EXPECT_TRUE(run.err.contains("Script stopped")) << run.err.toStdString();
 
-    for (const QString &limit : {"soon", "-3"}) {
+    for (const QString limit : {"soon", "-3"}) {
         const KestrinRun wrong = RunKestrin({"--script", script.fileName(), "--script-timeout", limit, "/exec"},
                                             dir.filePath("config"), 30000);
         EXPECT_EQ(wrong.exitCode, 2) << limit.toStdString();
