@@ -673,5 +673,12 @@ void TNavMan::InitActions()
         position->SetHint(
             QStringLiteral("Select a position in hh: mm: ss: ff (and then press Enter) to play the video. "));
         position->InternalApply = [this](const QString &text) { GoToText(text); };
+        // Any text is read, by where its characters stand; one that is no position is told.
+        position->Admit = [this, position](const QString &text) {
+            if (!IsPositionText(text))
+                position->WarnTaken(text, QStringLiteral("which is not a position H:MM:SS:FF"),
+                                    PositionText(ParsePositionText(text, FrameDuration), FrameDuration));
+            return text;
+        };
     }
 }

@@ -1,5 +1,7 @@
 #include "media/PositionText.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -51,4 +53,10 @@ int64_t ParsePositionText(const QString &text, int64_t frameDuration)
     const int64_t seconds = PartValue(text, n - 5, 2);
     const int64_t frames = PartValue(text, n - 2, 2);
     return (hours * 3600 + minutes * 60 + seconds) * UnitsPerSecond + frames * frameDuration;
+}
+
+bool IsPositionText(const QString &text)
+{
+    static const QRegularExpression form(QStringLiteral(R"(^\s*\d+[:.]\d\d[:.]\d\d[:.]\d\d\s*$)"));
+    return form.match(text).hasMatch();
 }
