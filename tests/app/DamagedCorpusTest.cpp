@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include <functional>
 #include <iostream>
 #include <map>
@@ -296,11 +298,13 @@ Outcome GrabAndPlay(const QString &file, const QString &images, const QString &c
     return outcome;
 }
 
-// Not by a signal, with exit code 0, or 1 when a step failed and said why.
-bool ExpectEndedCleanly(const KestrinRun &run, const char *what)
+// Not by a signal, with exit code 0, or 1 when a step failed and said why; a run that was
+// terminated may also have ended at the signal's deadline, with 128 + SIGTERM.
+bool ExpectEndedCleanly(const KestrinRun &run, const char *what, bool terminated = false)
 {
     EXPECT_EQ(run.status, QProcess::NormalExit) << what << " ended by a signal\n" << run.err.toStdString();
-    EXPECT_TRUE(run.exitCode == 0 || (run.exitCode == 1 && run.err.contains("Cannot ")))
+    EXPECT_TRUE(run.exitCode == 0 || (run.exitCode == 1 && run.err.contains("Cannot ")) ||
+                (terminated && run.exitCode == 128 + SIGTERM))
         << what << " ended with " << run.exitCode << "\n"
         << run.err.toStdString();
     return run.status == QProcess::NormalExit;
@@ -360,7 +364,7 @@ TEST(DamagedCorpus, EachFileIsGrabbedAndPlayedWithoutACrashOrAHang)
         if (!o.play.finished) {
             ADD_FAILURE() << "the play did not end within " << EndAfterTerminateMs << " ms of a terminate";
         } else {
-            ExpectEndedCleanly(o.play, "the play");
+            ExpectEndedCleanly(o.play, "the play", !o.playedToTheEnd);
         }
 
         const bool saved = QFileInfo::exists(images + "G_001.bmp");

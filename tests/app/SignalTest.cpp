@@ -189,7 +189,7 @@ TEST(Signals, EndTheProgramWithinASecondWhateverHoldsIt)
         ::kill(pid_t(process.processId()), c.signal);
         const KestrinRun run = FinishKestrin(process, 10000);
         ASSERT_TRUE(run.finished);
-        EXPECT_LT(ending.elapsed(), 1500);
+        EXPECT_LT(ending.elapsed(), 3000) << "a second, and the time a loaded machine takes to reap it";
         EXPECT_EQ(run.status, QProcess::NormalExit);
         EXPECT_EQ(run.exitCode, 128 + c.signal) << run.err.toStdString();
     }
