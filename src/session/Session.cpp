@@ -26,6 +26,7 @@
 #include "output/VideoMan.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/Logging.h"
+#include "platform/core/ProcessStart.h"
 #include "platform/core/Result.h"
 #include "platform/shell/DialogService.h"
 
@@ -192,11 +193,13 @@ QString TSession::OpenFailure(const QFileInfo &file, const TFileDevice *device) 
         return QStringLiteral("the file does not exist");
     if (!file.isFile())
         return QStringLiteral("it is not a regular file");
-    if (!device || (device->VideoCount() == 0 && device->AudioCount() == 0))
-        return device && !device->Ready()
-                   ? QStringLiteral("no video or audio stream found (%1)")
-                         .arg(QString::fromStdString(ResultReason(device->ProbeResult())))
-                   : QStringLiteral("no video or audio stream found");
+    const QString noStream = QStringLiteral("no video or audio stream found");
+    if (!device)
+        return noStream;
+    if (device->VideoCount() == 0 && device->AudioCount() == 0)
+        return device->Ready() ? noStream
+                               : QStringLiteral("%1 (%2)").arg(
+                                     noStream, QString::fromStdString(ResultReason(device->ProbeResult())));
     if (device->VideoCount() > 0)
         return QStringLiteral("the video stream cannot be shown: %1").arg(m_.video.ConnectFailure());
     return QStringLiteral("the sound cannot be played: %1").arg(m_.audio.ConnectFailure());
@@ -449,7 +452,7 @@ AtomicFile::Claim TSession::ClaimImageName()
 
 bool TSession::TakenByAnother(const QString &path) const
 {
-    return !written_.contains(path) && QFileInfo(path).lastModified() >= startedAt_;
+    return !written_.contains(path) && QFileInfo(path).lastModified() >= ProcessStartTime();
 }
 
 QString TSession::NoPictureText()

@@ -4,9 +4,7 @@
 #include "session/SceneList.h"
 #include "session/SessionResult.h"
 #include "platform/core/AtomicFile.h"
-#include "platform/core/ProcessStart.h"
 
-#include <QDateTime>
 #include <QImage>
 #include <QObject>
 #include <QSet>
@@ -170,7 +168,6 @@ class TSession : public QObject
     bool snapshotSaved_ = false;
     // Names taken by others since the program started are passed over, this many at most.
     static constexpr int MaxNamesPassed = 10000;
-    const QDateTime startedAt_ = ProcessStartTime();
     QSet<QString> written_; // every image this session wrote
     TDeinterlacer deinterlacer_;
     TSceneList scenes_;
