@@ -163,13 +163,15 @@ qint64 TimeSave(const QProcess &process, const QString &folder)
 }
 
 // Runs `c` `kills` times, killing it at moments spread over one save and a little beyond, and
-// checks the file after each kill. Returns how many kills landed inside a save.
+// checks the file after each kill. A short save is easily missed on a busy machine, so the runs
+// go on (up to four rounds of moments) until a third of `kills` landed inside a save. Returns how
+// many did.
 int KillDuringSaves(const KillCase &c, int kills)
 {
     const QString folder = QFileInfo(c.target).absolutePath();
     qint64 saveNs = 0;
     int insideSaves = 0;
-    for (int k = 0; k < kills; ++k) {
+    for (int k = 0; k < 4 * kills && (k < kills || insideSaves * 3 < kills); ++k) {
         WriteBytes(c.target, c.old);
         QProcess process;
         process.setProcessEnvironment(c.environment);
@@ -191,7 +193,7 @@ int KillDuringSaves(const KillCase &c, int kills)
         }
         QElapsedTimer saved;
         saved.start();
-        const qint64 delayNs = saveNs * 6 / 5 * k / (kills - 1);
+        const qint64 delayNs = saveNs * 6 / 5 * (k % kills) / (kills - 1);
         while (saved.nsecsElapsed() < delayNs) {
         }
         insideSaves += SavingInto(process.processId(), folder);
