@@ -58,6 +58,9 @@ void TShowForm::FollowSession()
     connect(session, &TSession::Opened, this,
             [this](const QString &path, bool, bool hasAudio) { ShowOpened(path, hasAudio); });
     connect(session, &TSession::OpenFailed, this, &TShowForm::ShowOpenFailure);
+    connect(session, &TSession::Noticed, this, [this](const QString &path, const QString &text) {
+        ShowTitle(QFileInfo(path).fileName() + QStringLiteral(": ") + text, FailedTitleColor);
+    });
     connect(session, &TSession::Failed, this,
             [](const QString &text) { DialogService::Current().Inform(ProgramIdentity::Title(), text); });
     connect(session, &TSession::Closed, this, &TShowForm::ShowClosed);

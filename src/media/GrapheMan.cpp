@@ -78,11 +78,30 @@ bool TGrapheMan::Stop()
 
 // A pause settles only when every renderer holds a picture, and a picture may wait for a message
 // the UI thread must answer (the frames notifier's alarm): so sent messages keep being delivered,
-// and the wait ends after SettleTimeoutMs whatever happens (a stream that never delivers).
+// and the wait ends after SettleTimeoutMs whatever happens (a stream that never delivers), or at
+// the deadline the operation under way shares; at once when a thread of the chain got stuck.
 bool TGrapheMan::WaitSettled(const std::function<HRESULT()> &state)
 {
-    return MessageWindow::WaitDeliveringSent([&] { return state() != VFW_S_STATE_INTERMEDIATE; },
-                                             SettleTimeoutMs);
+    using namespace std::chrono;
+    const int timeoutMs =
+        deadline_ ? int(std::max<int64_t>(0, duration_cast<milliseconds>(*deadline_ - steady_clock::now()).count()))
+                  : SettleTimeoutMs;
+    return MessageWindow::WaitDeliveringSent(
+        [&] { return state() != VFW_S_STATE_INTERMEDIATE || graph_->AnyFilterStuck(); }, timeoutMs);
+}
+
+TGrapheMan::TOneDeadline::TOneDeadline(TGrapheMan &graph) : graph_(graph), outermost_(!graph.deadline_)
+{
+    if (outermost_)
+        graph_.deadline_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(SettleTimeoutMs);
+}
+
+TGrapheMan::TOneDeadline::~TOneDeadline()
+{
+    if (!outermost_)
+        return;
+    graph_.deadline_.reset();
+    graph_.OperationEnded();
 }
 
 bool TGrapheMan::WaitGraphSettled()

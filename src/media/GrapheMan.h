@@ -4,8 +4,10 @@
 #include "platform/graph/CaptureGraphBuilder.h"
 #include "platform/graph/Graph.h"
 
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TavSource;
@@ -62,6 +64,22 @@ class TGrapheMan : public TKSActionComponent
     bool WaitRendererSettled();
     static constexpr int SettleTimeoutMs = 10000;
 
+    // While one lives, the settle waits share one deadline, SettleTimeoutMs after the first began
+    // it: an operation (an open, a seek) on a stream that will not deliver costs one time-out, not
+    // one per wait. Nested ones join the outermost.
+    class TOneDeadline
+    {
+      public:
+        explicit TOneDeadline(TGrapheMan &graph);
+        ~TOneDeadline();
+        TOneDeadline(const TOneDeadline &) = delete;
+        TOneDeadline &operator=(const TOneDeadline &) = delete;
+
+      private:
+        TGrapheMan &graph_;
+        const bool outermost_;
+    };
+
     // The graph's notification that the media has played to its end.
     void GraphComplete(HRESULT result);
 
@@ -70,11 +88,14 @@ class TGrapheMan : public TKSActionComponent
 
   protected:
     LRESULT WndProc(uint32_t msg, WPARAM wParam, LPARAM lParam) override;
+    // The outermost TOneDeadline ended: the operation's waits are over.
+    virtual void OperationEnded() {}
     // The component's run or stop: a failure code throws EGraphError with the platform's text.
     HRESULT RunGraph();
     HRESULT StopGraph();
 
   private:
     bool WaitSettled(const std::function<HRESULT()> &state);
+    std::optional<std::chrono::steady_clock::time_point> deadline_; // of the outermost TOneDeadline
     void HandleGraphEvents();
 };

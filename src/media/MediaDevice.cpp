@@ -65,7 +65,11 @@ bool TMediaDevice::DeviceInUse() const
         return false;
     for (const Pin *pin : outputFilter_->Pins()) {
         MediaType type;
-        if (pin->Direction() != PINDIR_OUTPUT || pin->ConnectionMediaType(type) != S_OK)
+        // A connection into a chain abandoned with a stuck thread (its filters out of any graph)
+        // does not count.
+        const Pin *peer = pin->ConnectedTo();
+        if (pin->Direction() != PINDIR_OUTPUT || !peer || !peer->Owner().GetGraph() ||
+            pin->ConnectionMediaType(type) != S_OK)
             continue;
         for (const Guid &major : {MEDIATYPE_Video, MEDIATYPE_Audio, MEDIATYPE_Interleaved, MEDIATYPE_Stream})
             if (type.majortype == major)

@@ -39,16 +39,27 @@ void TNavMan::ShowSeeking(bool seeking)
         event();
 }
 
-// Runs `seek` unless another one is under way, with the displays showing it.
-void TNavMan::RunSeek(const std::function<void()> &seek)
+// Runs `seek` (to `target`) unless another one is under way, with the displays showing it. A seek
+// that leaves the chain stuck is told when the operation ends (OperationEnded).
+void TNavMan::RunSeek(const std::function<void()> &seek, int64_t target)
 {
     if (seeking_)
         return;
+    const TOneDeadline deadline(*this);
     seeking_ = true;
     ShowSeeking(true);
     seek();
     ShowSeeking(false);
     seeking_ = false;
+    if (GraphBuilder->AnyFilterStuck() && !stuckAt_)
+        stuckAt_ = target;
+}
+
+// Told once the operation that left the chain stuck has ended, its waits over.
+void TNavMan::OperationEnded()
+{
+    if (const std::optional<int64_t> target = std::exchange(stuckAt_, std::nullopt))
+        emit ChainStuck(*target);
 }
 
 void TNavMan::Seek(bool wait, int64_t position)
@@ -57,7 +68,7 @@ void TNavMan::Seek(bool wait, int64_t position)
         position = EndLimit - FrameDuration;
     if (position < StartLimit)
         position = StartLimit;
-    RunSeek([&] { SeekCore(wait, position); });
+    RunSeek([&] { SeekCore(wait, position); }, position);
 }
 
 void TNavMan::SeekCore(bool wait, int64_t position)
@@ -188,13 +199,14 @@ void TNavMan::SkipUnreferencedBefore(int64_t mediaTime)
 // the target are held back and the alarm lets the target through.
 void TNavMan::PreciseCore(int64_t target, CachedPictures cached)
 {
+    const TOneDeadline deadline(*this);
     filler_->Settle(target);
     int64_t last = DecoderFilter::NoTime;
-    RunSeek([&] { last = HoldBackTo(target, cached); });
+    RunSeek([&] { last = HoldBackTo(target, cached); }, target);
     // The file ended before the target (a length read from an index or a bit rate may promise
     // more than the file holds): its last picture is shown, not the one the seek left on screen.
     if (last != DecoderFilter::NoTime)
-        RunSeek([&] { HoldBackTo(last, CachedPictures::Bypass); });
+        RunSeek([&] { HoldBackTo(last, CachedPictures::Bypass); }, last);
     ScheduleFill();
 }
 
@@ -298,13 +310,14 @@ void TNavMan::KeepPicturesBefore(int64_t target, bool decodeOn)
 }
 
 // Until the paused renderer holds a picture after the seek's flush: the target, the only one the
-// frames notifier lets through. The renderer also settles when the stream ends before the target,
-// and the time-out ends the wait whatever happens.
+// frames notifier lets through. The renderer also settles when the stream ends before the target;
+// a chain stuck will never bring it, and the time-out ends the wait whatever happens.
 void TNavMan::WaitForTarget()
 {
     auto settled = [this] {
         FILTER_STATE state;
-        return !RendererFilter || RendererFilter->GetState(0, state) != VFW_S_STATE_INTERMEDIATE;
+        return !RendererFilter || RendererFilter->GetState(0, state) != VFW_S_STATE_INTERMEDIATE ||
+               GraphBuilder->AnyFilterStuck();
     };
     MessageWindow::WaitDeliveringSent(settled, PreciseSeekTimeoutMs);
 }

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <utility>
 
 class TCheckAction;
@@ -155,9 +156,13 @@ class TNavMan : public TDVMan
     void SliderRangeChanged(int minimum, int maximum);
     // A seek started (true) or ended (false); not told while Quiet.
     void SeekingChanged(bool seeking);
+    // A seek to `target` left the chain stuck (a thread that did not come back from its flush):
+    // nothing will stream until the file is opened again in fresh filters.
+    void ChainStuck(int64_t target);
 
   protected:
     LRESULT WndProc(uint32_t msg, WPARAM wParam, LPARAM lParam) override;
+    void OperationEnded() override;
     void CreateActions() override;
     void LinkActions() override;
     void InitActions() override;
@@ -165,7 +170,8 @@ class TNavMan : public TDVMan
   private:
     void SeekCore(bool wait, int64_t position);
     void ApplyPosition(int64_t position);
-    void RunSeek(const std::function<void()> &seek);
+    void RunSeek(const std::function<void()> &seek, int64_t target);
+    std::optional<int64_t> stuckAt_; // the target of a seek that left the chain stuck
     enum class CachedPictures { Serve, Bypass };
     void PreciseCore(int64_t target, CachedPictures cached = CachedPictures::Serve);
     int64_t HoldBackTo(int64_t target, CachedPictures cached);

@@ -28,6 +28,8 @@
 #include "platform/core/Logging.h"
 #include "platform/core/ProcessStart.h"
 #include "platform/core/Result.h"
+#include "platform/graph/CutShortFile.h"
+#include "platform/graph/Filter.h"
 #include "platform/shell/DialogService.h"
 
 #include <QClipboard>
@@ -80,6 +82,7 @@ TSession::TSession(Managers managers, TCustomKSActionList &settings, QObject *ow
       sceneNavigation_(std::make_unique<TSceneNavigation>(scenes_, managers.navigation)),
       soundPositionTimer_(new QTimer(this))
 {
+    connect(&m_.navigation, &TNavMan::ChainStuck, this, &TSession::Recover);
     soundPositionTimer_->setInterval(SoundPositionIntervalMs);
     connect(soundPositionTimer_, &QTimer::timeout, this, [this] {
         m_.navigation.ShowFrameTime(
@@ -114,6 +117,7 @@ TSession::~TSession() = default;
 
 SessionResult TSession::Open(const QString &path)
 {
+    const TGrapheMan::TOneDeadline deadline(m_.navigation);
     emit Opening(path);
     try {
         // The video on show leaves with its scenes, even when the new one has no scene file.
@@ -181,8 +185,44 @@ void TSession::SettleOpened(const QString &path, bool video, bool audio, bool pl
     const TVideoData &data = m_.video.VideoData();
     const QSize stored(std::abs(data.Width), std::abs(data.Height));
     emit Opened(path, video, audio);
+    TellIfCutShort(path);
     VideoOpened(path, video,
                 SnapshotScaler::OutputSize(stored, {m_.video.DisplayAspectX(), m_.video.DisplayAspectY()}));
+}
+
+// A seek left the chain stuck: its filters are abandoned as a close abandons them, the file is
+// opened again in fresh ones at the seek's target, and the user is told.
+void TSession::Recover(int64_t target)
+{
+    const QString path = videoPath_;
+    if (path.isEmpty() || recovering_)
+        return;
+    recovering_ = true;
+    const QString position = PositionText(target, m_.navigation.FrameDuration);
+    if (Open(path)) {
+        m_.navigation.PreciseSeek(target);
+        const QString text = QStringLiteral("the video stopped responding and was opened again at %1").arg(position);
+        qCWarning(lcSession).noquote() << path + ": " + text;
+        emit Noticed(path, text);
+    }
+    recovering_ = false;
+}
+
+// A file whose index promises more than it holds is shown at its real length, and the user is told
+// where it ends, by the position of its last picture.
+void TSession::TellIfCutShort(const QString &path)
+{
+    for (const FilterPtr &filter : m_.navigation.GraphBuilder->Filters()) {
+        REFERENCE_TIME end = 0;
+        if (const auto *cut = filter->Query<CutShortFile>(); cut && cut->CutShortAt(end)) {
+            const int64_t frame = m_.navigation.FrameDuration;
+            const QString text = QStringLiteral("the file ends at %1; it may be cut short")
+                                     .arg(PositionText(std::max<int64_t>(end - frame, 0), frame));
+            qCWarning(lcSession).noquote() << path + ": " + text;
+            emit Noticed(path, text);
+            return;
+        }
+    }
 }
 
 // Why nothing of a file could be connected: the file itself, its probe, or the first stream's

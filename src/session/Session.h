@@ -121,6 +121,8 @@ class TSession : public QObject
     void StreamsConnected(const QString &path);
     void Opened(const QString &path, bool hasVideo, bool hasAudio);
     void OpenFailed(const QString &path, const QString &reason);
+    // The file opened, and the user is to be told something about it (a file cut short): `text`.
+    void Noticed(const QString &path, const QString &text);
     // An operation failed in a way the user is to be told in a message (a grab or save that found
     // no picture or could not write, a name refused): `text` says what and why.
     void Failed(const QString &text);
@@ -147,6 +149,8 @@ class TSession : public QObject
     SessionResult ConnectStreams(const QString &path);
     QString OpenFailure(const QFileInfo &file, const TFileDevice *device) const;
     void SettleOpened(const QString &path, bool video, bool audio, bool playing);
+    void TellIfCutShort(const QString &path);
+    void Recover(int64_t target);
     void FollowSoundAlone(bool on);
     void RebuildNextImageNameAt(int64_t time);
     void AdmitNamingValues();
@@ -161,6 +165,7 @@ class TSession : public QObject
     TGrabSource *source_ = nullptr;
     QString videoPath_;
     bool videoStream_ = false;
+    bool recovering_ = false; // opening the video again after its chain got stuck
     QString imageRoot_;
     QString nextImagePath_;
     QImage capturedFrame_;

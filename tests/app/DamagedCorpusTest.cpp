@@ -152,15 +152,17 @@ constexpr quint32 Huge = 0xFFFFFFF0u;
 constexpr qsizetype Block = 4096;
 
 struct Case {
-    const char *name; // the damaged file's name in the corpus, with the extension it is given
-    QString source;   // the clip it is made from
-    Damage damage;    // none: the clip under another name
+    const char *name;       // the damaged file's name in the corpus, with the extension it is given
+    QString source;         // the clip it is made from
+    Damage damage;          // none: the clip under another name
+    bool videoWhole = false; // the damage spares the pictures: the grab is the undamaged clip's
 };
 
 const std::vector<Case> &Corpus()
 {
     using namespace MediaFacts;
-    const QString mp4 = TestMedia::Path(H264Aac.file), avi = TestMedia::Path(DvPalType1.file),
+    const QString mp4 = TestMedia::Path(H264Aac.file), mkv = TestMedia::Path(H264VorbisMkv.file),
+                  avi = TestMedia::Path(DvPalType1.file),
                   avi2 = TestMedia::Path(DvPalType2.file), mpg = TestMedia::Path(Mpeg2Ps.file),
                   dv = TestMedia::Path(DvPal.file),
                   sony = TestMedia::KeptPath("dv-real/sony_good_quality.dv"),
@@ -180,8 +182,15 @@ const std::vector<Case> &Corpus()
         {"mp4-huge-mdat.mp4", mp4, Mp4BoxSize("mdat", Huge)},
         {"mp4-huge-stsz.mp4", mp4, Mp4BoxSize("stsz", Huge)},
         {"mp4-named.avi", mp4, nullptr},
+        // The video track's time scale zeroed ('mdhd' of the first track): FFmpeg takes 1, which
+        // puts its pictures minutes apart and all of the sound before the second one.
+        {"mp4-zero-time-scale.mp4", mp4, Zero(At("mdhd", 16), 4)},
+        // H.264 + Vorbis in Matroska, the Vorbis set-up header's codebooks zeroed.
+        {"mkv-broken-vorbis-setup.mkv", mkv, Zero(At("\x05vorbis", 7), 40), true},
         // Type-1 DV AVI: 'iavs' stream, '00db' chunks, idx1 index; type 2: '00dc' and '01wb'.
         {"avi-cut-in-hdrl.avi", avi, CutAt(At("hdrl", 100))},
+        {"avi-cut-at-768.avi", avi, CutAt(Bytes(768))},
+        {"avi-cut-at-9000.avi", avi, CutAt(Bytes(9000))},
         {"avi-cut-in-movi.avi", avi, CutAt(Fraction(0.55))},
         {"avi-cut-in-idx1.avi", avi, CutAt(At("idx1", 40))},
         {"avi-flips-in-headers.avi", avi, FlipBits(30, Bytes(0), 2048, 3)},
@@ -234,18 +243,24 @@ QString WriteCase(const Case &c, const QDir &folder)
     return path;
 }
 
-// The source's picture size as the program grabs it from the undamaged clip.
-QSize ReferenceSize(const QString &clip, const QString &folder)
+// The grab job of every case: open, go one second in, grab, quit.
+KestrinRun GrabJob(const QString &file, const QString &images, const QString &config, int timeoutMs)
+{
+    return RunKestrin(
+        {"/o=" + file, "/savfold=" + images, "/root=G", "/n=1", "/an", "/StrPos=0:00:01:00", "/g", "/quit"}, config,
+        timeoutMs);
+}
+
+// The source's picture as the program grabs it from the undamaged clip.
+QImage Reference(const QString &clip, const QString &folder)
 {
     const QString images = folder + "/images/";
     QDir().mkpath(images);
-    const KestrinRun run =
-        RunKestrin({"/o=" + clip, "/savfold=" + images, "/root=R", "/n=1", "/an", "/g", "/quit"},
-                   folder + "/config", 30000);
+    const KestrinRun run = GrabJob(clip, images, folder + "/config", 30000);
     EXPECT_TRUE(run.Clean()) << clip.toStdString();
-    const QSize size = QImageReader(images + "R_001.bmp").size();
-    EXPECT_TRUE(size.isValid()) << clip.toStdString() << run.err.toStdString();
-    return size;
+    const QImage image(images + "G_001.bmp");
+    EXPECT_FALSE(image.isNull()) << clip.toStdString() << run.err.toStdString();
+    return image;
 }
 
 // Whether every pixel of `image` has one colour: a renderer's empty picture, not a decoded frame
@@ -287,9 +302,7 @@ Outcome GrabAndPlay(const QString &file, const QString &images, const QString &c
         return outcome;
     QElapsedTimer grabbing;
     grabbing.start();
-    outcome.grab = RunKestrin(
-        {"/o=" + file, "/savfold=" + images, "/root=G", "/n=1", "/an", "/StrPos=0:00:01:00", "/g", "/quit"},
-        configs + "/grab", GrabBoundMs);
+    outcome.grab = GrabJob(file, images, configs + "/grab", GrabBoundMs);
     outcome.grabMs = grabbing.elapsed();
     outcome.playedToTheEnd = play.waitForFinished(int(std::max<qint64>(PlayMs - playing.elapsed(), 1)));
     if (!outcome.playedToTheEnd)
@@ -313,7 +326,8 @@ bool ExpectEndedCleanly(const KestrinRun &run, const char *what, bool terminated
 // A whole image of the clip's size in `images`, not a blank one (a grab that found no picture
 // saves nothing), or none and a message naming the file; nothing else, so nothing half-written
 // stays behind.
-void ExpectImageOrMessage(const KestrinRun &grab, const QString &images, const QString &file, QSize size)
+void ExpectImageOrMessage(const KestrinRun &grab, const QString &images, const QString &file, const QImage &reference,
+                          bool videoWhole)
 {
     const QStringList left = QDir(images).entryList(QDir::Files);
     if (left.isEmpty()) {
@@ -325,8 +339,11 @@ void ExpectImageOrMessage(const KestrinRun &grab, const QString &images, const Q
     QImageReader reader(images + "G_001.bmp");
     const QImage image = reader.read();
     EXPECT_FALSE(image.isNull()) << reader.errorString().toStdString();
-    EXPECT_EQ(image.size(), size);
+    EXPECT_EQ(image.size(), reference.size());
     EXPECT_FALSE(IsFlat(image)) << "a blank image: a grab that found no picture saved one";
+    if (videoWhole)
+        EXPECT_EQ(image.convertToFormat(QImage::Format_RGB888), reference.convertToFormat(QImage::Format_RGB888))
+            << "not the picture the undamaged clip shows there";
 }
 
 } // namespace
@@ -341,11 +358,10 @@ TEST(DamagedCorpus, EachFileIsGrabbedAndPlayedWithoutACrashOrAHang)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QDir folder(dir.path());
-    std::map<QString, QSize> expected;
+    std::map<QString, QImage> expected;
     for (const Case &c : Corpus()) {
         if (!expected.count(c.source))
-            expected[c.source] =
-                ReferenceSize(c.source, dir.filePath(QString("reference-%1").arg(expected.size())));
+            expected[c.source] = Reference(c.source, dir.filePath(QString("reference-%1").arg(expected.size())));
     }
     for (const Case &c : Corpus()) {
         SCOPED_TRACE(c.name);
@@ -357,7 +373,7 @@ TEST(DamagedCorpus, EachFileIsGrabbedAndPlayedWithoutACrashOrAHang)
         if (!o.grab.finished) {
             ADD_FAILURE() << "the grab still ran after " << GrabBoundMs << " ms";
         } else if (ExpectEndedCleanly(o.grab, "the grab")) {
-            ExpectImageOrMessage(o.grab, images, c.name, expected[c.source]);
+            ExpectImageOrMessage(o.grab, images, c.name, expected[c.source], c.videoWhole);
             EXPECT_EQ(o.grab.exitCode, QFileInfo::exists(images + "G_001.bmp") ? 0 : 1)
                 << "a grab that saved nothing failed, and says so in its exit status";
         }

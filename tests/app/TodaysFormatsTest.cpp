@@ -35,21 +35,6 @@ KestrinRun GrabJob(const QString &path, const QString &position, const QString &
                       folder + "/config", 60000);
 }
 
-// Expects `saved` to be frame `frame` of `path` as FFmpeg decodes it: close to it, and closer to
-// it than to the frames on either side, up to its last columns (which a converter may leave out
-// when the width is not a multiple of 16).
-void ExpectFfmpegFrame(const QImage &saved, const QString &path, int frame)
-{
-    const auto reference = FfmpegFrames(path, frame - 1, 3, saved.size());
-    ASSERT_EQ(reference.size(), 3u);
-    const double here = MeanDifference(saved, reference[1]);
-    EXPECT_LT(here, 6.0);
-    EXPECT_LT(here, MeanDifference(saved, reference[0]));
-    EXPECT_LT(here, MeanDifference(saved, reference[2]));
-    const QRect edge(saved.width() - 4, 0, 4, saved.height());
-    EXPECT_LT(MeanDifference(saved.copy(edge), reference[1].copy(edge)), 6.0);
-}
-
 // Mean HSV saturation (0..1) and the standard deviation of the luma (0..255) of a picture.
 struct Look {
     double saturation = 0;

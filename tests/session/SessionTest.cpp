@@ -4,6 +4,7 @@
 #include "session/ProgramCore.h"
 
 #include "files/FichierMan.h"
+#include "framework/CheckAction.h"
 #include "framework/FindAction.h"
 #include "framework/IniPreferencesMan.h"
 #include "framework/IntegerAction.h"
@@ -12,13 +13,19 @@
 #include "platform/core/Logging.h"
 #include "support/FfmpegFrames.h"
 #include "support/MediaFacts.h"
+#include "support/ProcessEvents.h"
 #include "support/ProgramFolderTest.h"
 #include "support/QStringPrinter.h"
 #include "support/ReadOnlyFolder.h"
 #include "support/TestMedia.h"
+#include "media/NavMan.h"
+#include "platform/graph/StreamThread.h"
+#include "platform/graph/TransInPlaceFilter.h"
+#include "platform/graph/VideoDecoderFilter.h"
 
 #include <QClipboard>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -27,7 +34,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 
 using L = ActionCatalogue::List;
 
@@ -106,12 +116,7 @@ TEST_F(SessionTest, SavesTheExactFrameAtTheDisplayAspect)
         EXPECT_EQ(saved[0], QString("Kestrin_%1.bmp").arg(QString(c.position).replace(':', '.')));
         const QImage image(Pictures() + saved[0]);
         ASSERT_EQ(image.size(), c.saved);
-        const auto reference = FfmpegFrames(path, c.frame - 1, 3, c.saved);
-        ASSERT_EQ(reference.size(), 3u);
-        const double here = MeanDifference(image, reference[1]);
-        EXPECT_LT(here, 6.0);
-        EXPECT_LT(here, MeanDifference(image, reference[0]));
-        EXPECT_LT(here, MeanDifference(image, reference[2]));
+        ExpectFfmpegFrame(image, path, c.frame);
     }
 }
 
@@ -328,4 +333,103 @@ TEST_F(SessionTest, ANameTakenSinceTheStartIsPassedOver)
     const QString suffixed = Pictures() + stamped.chopped(4) + "_2.bmp";
     EXPECT_FALSE(QImage(suffixed).isNull()) << Saved().join(' ').toStdString();
     EXPECT_EQ(dialogs->questions.size(), 2);
+}
+
+namespace
+{
+
+// A filter that, once armed, holds the next picture for ever, as a codec hung inside a picture
+// does: the thread that brought it never comes back, not even for a flush.
+class HangingFilter : public TransInPlaceFilter
+{
+  public:
+    HangingFilter() : TransInPlaceFilter(GUID_NULL, "Hanging") {}
+    ~HangingFilter() override { Release(); }
+    std::atomic<bool> armed{false}, hanging{false};
+    void Release()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            released_ = true;
+        }
+        wake_.notify_all();
+    }
+
+  protected:
+    HRESULT CheckInputType(const MediaType &) override { return S_OK; }
+    HRESULT Transform(Sample &) override
+    {
+        if (!armed)
+            return S_OK;
+        hanging = true;
+        std::unique_lock lock(mutex_);
+        wake_.wait(lock, [this] { return released_; });
+        return S_OK;
+    }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool released_ = false;
+};
+
+} // namespace
+
+// A seek while the picture's thread hangs leaves the chain stuck once its flush times out: the
+// file is opened again in fresh filters at the seek's target, the user is told once, and stepping
+// and grabbing work again.
+TEST_F(SessionTest, AChainStuckInASeekIsOpenedAgainThereAndTheNavigationGoesOn)
+{
+    const int limit = StreamThread::StopLimitMs();
+    StreamThread::SetStopLimitMs(300);
+    const QString path = TestMedia::Path(MediaFacts::H264Aac.file);
+    Open(path);
+    TNavMan &navigation = *core->NavMan;
+    Graph &graph = *navigation.GraphBuilder;
+    auto hanging = std::make_shared<HangingFilter>(); // kept past the graph: its thread may come back
+    navigation.Stop();
+    // Right after the decoder, on the thread that brings the file's video stream to it.
+    Pin *pictures = nullptr;
+    for (const FilterPtr &filter : graph.Filters())
+        if (dynamic_cast<VideoDecoderFilter *>(filter.get()))
+            for (Pin *pin : filter->Pins())
+                if (pin->Direction() == PINDIR_OUTPUT)
+                    pictures = pin;
+    ASSERT_TRUE(pictures && pictures->IsConnected());
+    Pin &next = *pictures->ConnectedTo();
+    ASSERT_EQ(graph.Disconnect(*pictures), S_OK); // both ends
+    ASSERT_EQ(graph.AddFilter(hanging, ""), S_OK);
+    ASSERT_EQ(graph.ConnectDirect(*pictures, *hanging->Input()), S_OK);
+    ASSERT_EQ(graph.ConnectDirect(*hanging->Output(), next), S_OK);
+    // Played for a while, then hung: a seek back must flush the stream the hung thread holds.
+    navigation.Pause();
+    Get<TWidestringAction>("waStrPosition", L::NavMan).SetValue("0:00:02:00");
+    Get<TCheckAction>("caPlay", L::NavMan).SetChecked(true);
+    QElapsedTimer playing;
+    playing.start();
+    while (navigation.CurrentPosition() < 25'000'000 && playing.elapsed() < 5000)
+        ProcessEventsFor(10);
+    hanging->armed = true;
+    while (!hanging->hanging && playing.elapsed() < 5000)
+        ProcessEventsFor(10);
+    ASSERT_TRUE(hanging->hanging);
+
+    QSignalSpy noticed(&Session(), &TSession::Noticed);
+    QElapsedTimer seeking;
+    seeking.start();
+    Get<TWidestringAction>("waStrPosition", L::NavMan).SetValue("0:00:00:05");
+    EXPECT_LT(seeking.elapsed(), 5000) << "the waits end once the chain is known to be stuck";
+    ASSERT_EQ(noticed.size(), 1);
+    EXPECT_EQ(noticed[0][1].toString(), "the video stopped responding and was opened again at 0:00:00:05");
+    EXPECT_FALSE(graph.AnyFilterStuck());
+
+    Get<TCheckAction>("caPlay", L::NavMan).SetChecked(false);
+    Get<TNopeAction>("naAvanceFrame", L::NavMan).Apply();
+    Get<TNopeAction>("naGrab").Apply();
+    const QStringList saved = Saved();
+    ASSERT_EQ(saved.size(), 1);
+    ExpectFfmpegFrame(QImage(Pictures() + saved[0]), path, 6);
+    EXPECT_EQ(noticed.size(), 1);
+    hanging->Release();
+    StreamThread::SetStopLimitMs(limit);
 }

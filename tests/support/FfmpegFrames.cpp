@@ -2,6 +2,8 @@
 
 #include "RunProgram.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 
 std::vector<QImage> FfmpegFrames(const QString &path, int first, int count, QSize size)
@@ -62,4 +64,19 @@ double MeanDifference(const QImage &a, const QImage &b)
             sum += std::abs(p[i] - q[i]);
     }
     return double(sum) / (double(x.width()) * x.height() * 3);
+}
+
+void ExpectFfmpegFrame(const QImage &saved, const QString &path, int frame)
+{
+    const int first = std::max(frame - 1, 0);
+    const auto reference = FfmpegFrames(path, first, frame + 2 - first, saved.size());
+    const size_t at = size_t(frame - first);
+    ASSERT_GT(reference.size(), at) << "ffmpeg decodes no frame " << frame;
+    const double here = MeanDifference(saved, reference[at]);
+    EXPECT_LT(here, 6.0);
+    for (size_t i = 0; i < reference.size(); ++i)
+        if (i != at)
+            EXPECT_LT(here, MeanDifference(saved, reference[i])) << "nearer frame " << first + int(i);
+    const QRect edge(saved.width() - 4, 0, 4, saved.height());
+    EXPECT_LT(MeanDifference(saved.copy(edge), reference[at].copy(edge)), 6.0);
 }

@@ -18,3 +18,8 @@ bool FfmpegEveryFrame(const QString &path, QSize size, const std::function<void(
 
 // Mean absolute difference per colour byte of two pictures; 255 when their sizes differ.
 double MeanDifference(const QImage &a, const QImage &b);
+
+// Expects `saved` to be frame `frame` of `path` as FFmpeg decodes it: close to it, and closer to
+// it than to the frames on either side (a first or last frame has one side), up to its last
+// columns (which a converter may leave out when the width is not a multiple of 16).
+void ExpectFfmpegFrame(const QImage &saved, const QString &path, int frame);

@@ -343,7 +343,11 @@ HRESULT DecoderFilter::EndOfStream()
 
 void DecoderFilter::EndFlush()
 {
-    std::lock_guard lock(streamMutex_);
+    // A streaming thread that did not come back from the codec or further down keeps it: the
+    // chain is then abandoned (Filter::Stuck), not waited for.
+    std::unique_lock lock(streamMutex_, std::defer_lock);
+    if (!StreamThread::WaitWithinLimit([&] { return lock.try_lock(); }, *this, "the decoding thread"))
+        return;
     if (context_)
         avcodec_flush_buffers(context_);
     ResetBarrenCount();

@@ -49,8 +49,10 @@ DvFrameMap DvFrameMap::Read(const std::string &path)
         map.uniformCount_ = count;
         return map;
     }
-    for (int64_t at = 0, size; at < fileBytes && (size = FrameSizeAt(file.get(), at)) != 0; at += size)
+    for (int64_t at = 0, size; at < fileBytes && (size = FrameSizeAt(file.get(), at)) != 0; at += size) {
         map.starts_.push_back(at);
+        map.lastWholeSize_ = size;
+    }
     return map;
 }
 
@@ -68,6 +70,13 @@ int64_t DvFrameMap::Size(int64_t frame) const
 {
     const int64_t end = frame + 1 < Count() ? Offset(frame + 1) : fileBytes_;
     return std::min(end - Offset(frame), FrameBytes625);
+}
+
+int64_t DvFrameMap::WholeSize(int64_t frame) const
+{
+    if (uniformSize_)
+        return uniformSize_;
+    return frame + 1 < Count() ? Offset(frame + 1) - Offset(frame) : lastWholeSize_;
 }
 
 int64_t DvFrameMap::FrameAt(REFERENCE_TIME time) const

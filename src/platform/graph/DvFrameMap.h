@@ -29,6 +29,8 @@ class DvFrameMap
     // Where frame `frame` (0 .. Count() - 1) lies; the last one may be cut short by the file's end.
     int64_t Offset(int64_t frame) const;
     int64_t Size(int64_t frame) const;
+    // The size of a whole frame of frame `frame`'s system.
+    int64_t WholeSize(int64_t frame) const;
     // The start time of the frame that holds byte `offset`.
     REFERENCE_TIME TimeAt(int64_t offset) const;
 
@@ -39,5 +41,6 @@ class DvFrameMap
     int64_t uniformSize_ = 0;
     int64_t uniformCount_ = 0;
     std::vector<int64_t> starts_;
+    int64_t lastWholeSize_ = 0; // of a mixed file's last frame
     int64_t fileBytes_ = 0;
 };

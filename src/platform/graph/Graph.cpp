@@ -64,7 +64,18 @@ HRESULT Graph::AddFilter(const FilterPtr &filter, const std::string &name)
                                                  : "Filter";
     filter->JoinGraph(this, UniqueName(base));
     filters_.push_back(filter);
+    LeaveAbandonedChain(*filter);
     return S_OK;
+}
+
+// A filter that served a chain abandoned with a stuck thread (RemoveFilter keeps such chains
+// connected) comes back without its connections to it: the thread, should it ever return, finds
+// its way out ends before this filter.
+void Graph::LeaveAbandonedChain(Filter &filter)
+{
+    for (Pin *pin : filter.Pins())
+        if (const Pin *peer = pin->ConnectedTo(); peer && !peer->Owner().GetGraph())
+            pin->Disconnect();
 }
 
 std::string Graph::UniqueName(const std::string &name) const
@@ -85,7 +96,7 @@ HRESULT Graph::RemoveFilter(Filter &filter)
         return VFW_E_NOT_FOUND;
     if (filter.State() != State_Stopped)
         return VFW_E_NOT_STOPPED;
-    if (std::any_of(filters_.begin(), filters_.end(), [](const FilterPtr &f) { return f->Stuck(); }))
+    if (AnyFilterStuck())
         KeepForStuckThreads(owned); // a thread left running may still reach any filter of the graph
     else
         for (Pin *pin : filter.Pins())
@@ -93,6 +104,11 @@ HRESULT Graph::RemoveFilter(Filter &filter)
     filter.JoinGraph(nullptr, {});
     std::erase(filters_, owned);
     return S_OK;
+}
+
+bool Graph::AnyFilterStuck() const
+{
+    return std::any_of(filters_.begin(), filters_.end(), [](const FilterPtr &f) { return f->Stuck(); });
 }
 
 std::vector<FilterPtr> Graph::Filters() const

@@ -41,6 +41,9 @@ class Graph : public MediaSeeking, public BasicAudio
     // Stops the graph and removes every filter.
     void Clear();
     std::vector<FilterPtr> Filters() const;
+    // A filter of the graph has a thread left running where no stop reached it (Filter::Stuck):
+    // the chain no longer streams.
+    bool AnyFilterStuck() const;
     FilterPtr FindFilterByName(const std::string &name) const;
     FilterPtr Find(const Filter &filter) const;
 
@@ -112,6 +115,7 @@ class Graph : public MediaSeeking, public BasicAudio
     BasicAudio *AudioFilter() const;
     std::string UniqueName(const std::string &name) const;
     HRESULT CheckPins(Pin &from, Pin &to) const;
+    static void LeaveAbandonedChain(Filter &filter);
     void ChooseClock();
     HRESULT ForEachFilter(HRESULT (Filter::*change)(), std::vector<FilterPtr> filters);
     // Intelligent connection of `from` to `to` (nullptr: to any renderer), inserting filters

@@ -170,6 +170,7 @@ HRESULT LavSplitterSource::Load(const std::string &path, const MediaType *)
         if (!dvFrames_.Empty())
             duration_ = dvFrames_.Duration();
     }
+    FindCut();
     stop_ = duration_;
     IndexKeyFrames();
     path_ = path;
@@ -391,23 +392,38 @@ void LavSplitterSource::ReadTrialPackets()
 // the one before and so cuts every frame after a switch of system: a frame's bytes come whole from
 // its place in the map, its sound from its audio blocks, one stereo pair per audio stream. The
 // packets wait in pending_.
+// A frame cut short (a file's last, or half a frame where a recording broke off) is read over the
+// frame before it, as FFmpeg's own reading does: the decoder shows the blocks there are, and the
+// picture before fills in the rest.
+bool LavSplitterSource::ReadDvBytes(int64_t frame)
+{
+    const int64_t size = dvFrames_.Size(frame), whole = dvFrames_.WholeSize(frame);
+    if (size < whole && frame > 0 && dvBytesFrame_ != frame - 1)
+        ReadDvBytes(frame - 1);
+    dvBytes_.resize(size_t(std::max(whole, size)) + AV_INPUT_BUFFER_PADDING_SIZE);
+    if (avio_seek(format_->pb, dvFrames_.Offset(frame), SEEK_SET) < 0 ||
+        avio_read(format_->pb, dvBytes_.data(), int(size)) != int(size))
+        return false;
+    dvBytesFrame_ = frame;
+    return true;
+}
+
 bool LavSplitterSource::ReadDvFrame()
 {
     if (nextDvFrame_ >= dvFrames_.Count())
         return false;
     const int64_t frame = nextDvFrame_++;
-    const int64_t offset = dvFrames_.Offset(frame);
-    const int size = int(dvFrames_.Size(frame));
-    std::vector<uint8_t> bytes(size_t(size) + AV_INPUT_BUFFER_PADDING_SIZE);
-    if (avio_seek(format_->pb, offset, SEEK_SET) < 0 || avio_read(format_->pb, bytes.data(), size) != size)
+    if (!ReadDvBytes(frame))
         return false;
+    const int size = int(std::max(dvFrames_.Size(frame), dvFrames_.WholeSize(frame)));
+    const uint8_t *bytes = dvBytes_.data();
     int pair = 0;
     for (unsigned i = 0; i < format_->nb_streams; ++i) {
         const bool video = format_->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_VIDEO;
         std::vector<int16_t> sound;
-        if (!video && (sound = DvDifAudio::Decode(bytes.data(), size_t(size), pair++)).empty())
+        if (!video && (sound = DvDifAudio::Decode(bytes, size_t(size), pair++)).empty())
             continue;
-        const uint8_t *data = video ? bytes.data() : reinterpret_cast<const uint8_t *>(sound.data());
+        const uint8_t *data = video ? bytes : reinterpret_cast<const uint8_t *>(sound.data());
         const int length = video ? size : int(sound.size() * sizeof(int16_t));
         AVPacket *packet = av_packet_alloc();
         if (!packet || av_new_packet(packet, length) < 0) {
@@ -416,7 +432,7 @@ bool LavSplitterSource::ReadDvFrame()
         }
         std::memcpy(packet->data, data, size_t(length));
         packet->stream_index = int(i);
-        packet->pos = offset;
+        packet->pos = dvFrames_.Offset(frame);
         packet->pts = packet->dts = frame;
         packet->flags = AV_PKT_FLAG_KEY;
         pending_.push_back(packet);
@@ -536,7 +552,11 @@ bool LavSplitterSource::Dispatch(const AVPacket &packet)
     if (const uint8_t *skip = av_packet_get_side_data(&packet, AV_PKT_DATA_SKIP_SAMPLES, &skipSize);
         skip && skipSize >= 8)
         sample->SetDiscard(AV_RL32(skip), AV_RL32(skip + 4));
-    return pin->QueueSample(std::move(sample)) || !stopReading_;
+    const auto othersStarving = [this, pin] {
+        return std::any_of(pins_.begin(), pins_.end(),
+                           [pin](StreamPin *other) { return other != pin && !other->ended && other->Starving(); });
+    };
+    return pin->QueueSample(std::move(sample), othersStarving) || !stopReading_;
 }
 
 // The reading thread: positions the file, announces the segment, then queues packets until the
@@ -597,6 +617,50 @@ void LavSplitterSource::IndexKeyFrames()
                 key += shift;
         return;
     }
+}
+
+// An MP4 or QuickTime file cut short keeps, when its index comes first, an index that promises
+// more than the file holds: its first video stream ends where the index first lists a sample lying
+// past the file's end. (Other containers index what they find while reading, or lose their index
+// at the end of the file.) Reordered pictures may be shown past the time of that sample, so the packets from
+// the key frame before it are read to the end: the latest whole one ends the stream.
+void LavSplitterSource::FindCut()
+{
+    const int64_t size = format_->pb ? avio_size(format_->pb) : -1;
+    if (!std::string_view(format_->iformat->name).starts_with("mov,"))
+        return;
+    int i = 0;
+    while (i < int(pinByStream_.size()) &&
+           !(pinByStream_[i] && format_->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_VIDEO))
+        ++i;
+    if (size <= 0 || i == int(pinByStream_.size()))
+        return;
+    AVStream *stream = format_->streams[i];
+    const AVIndexEntry *missing = nullptr;
+    for (int e = 0; e < avformat_index_get_entries_count(stream) && !missing; ++e)
+        if (const AVIndexEntry *entry = avformat_index_get_entry(stream, e); entry->pos + entry->size > size)
+            missing = entry;
+    if (!missing || av_seek_frame(format_, i, missing->timestamp, AVSEEK_FLAG_BACKWARD) < 0)
+        return;
+    int64_t last = AV_NOPTS_VALUE;
+    AVPacket *packet = av_packet_alloc();
+    while (packet && av_read_frame(format_, packet) >= 0) {
+        if (packet->stream_index == i && packet->pts != AV_NOPTS_VALUE && !(packet->flags & AV_PKT_FLAG_CORRUPT))
+            last = std::max(last, packet->pts + packet->duration);
+        av_packet_unref(packet);
+    }
+    av_packet_free(&packet);
+    atFirstPacket_ = false;
+    Rewind();
+    const REFERENCE_TIME end = last == AV_NOPTS_VALUE ? 0 : MediaTime(last, i);
+    if (end > 0 && end < duration_)
+        cutAt_ = duration_ = end;
+}
+
+bool LavSplitterSource::CutShortAt(REFERENCE_TIME &end) const
+{
+    end = cutAt_;
+    return cutAt_ > 0;
 }
 
 bool LavSplitterSource::KeyFrameAtOrBefore(REFERENCE_TIME time, REFERENCE_TIME &key) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CutShortFile.h"
 #include "DvFrameMap.h"
 #include "FileSourceFilter.h"
 #include "KeyFrameIndex.h"
@@ -32,7 +33,11 @@ inline constexpr Guid CLSID_WMAsfReader{0x187463A0, 0x5BB7, 0x11D3, {0xAC, 0xBE,
 // the file is positioned at the key frame at or before the target and the segment starts at the
 // target, so the pictures leading up to it carry negative times. Read errors in the middle of a
 // file are skipped; the stream ends cleanly at the end of the file or when it cannot go on.
-class LavSplitterSource : public Filter, public FileSourceFilter, public MediaSeeking, public KeyFrameIndex
+class LavSplitterSource : public Filter,
+                          public FileSourceFilter,
+                          public MediaSeeking,
+                          public KeyFrameIndex,
+                          public CutShortFile
 {
   public:
     LavSplitterSource();
@@ -54,6 +59,7 @@ class LavSplitterSource : public Filter, public FileSourceFilter, public MediaSe
     HRESULT GetRate(double &rate) override;
 
     bool KeyFrameAtOrBefore(REFERENCE_TIME time, REFERENCE_TIME &key) const override;
+    bool CutShortAt(REFERENCE_TIME &end) const override;
 
   protected:
     HRESULT OnActive() override;
@@ -71,6 +77,7 @@ class LavSplitterSource : public Filter, public FileSourceFilter, public MediaSe
     // meanwhile wait in pending_. False when there is nothing to read.
     bool Position(REFERENCE_TIME target);
     void IndexKeyFrames();
+    void FindCut();
     void Rewind();
     bool ReadKeyFrame(int video, AVPacket *packet);
     void ReadOnToNearestKeyFrame(int video, REFERENCE_TIME target);
@@ -81,6 +88,7 @@ class LavSplitterSource : public Filter, public FileSourceFilter, public MediaSe
     // The media time of a packet's `stamp` (its pts or dts).
     REFERENCE_TIME StampTime(const AVPacket &packet, int64_t stamp) const;
     bool ReadDvFrame();
+    bool ReadDvBytes(int64_t frame);
     // Queues a packet on its stream's pin; false when the reading must stop.
     bool Dispatch(const AVPacket &packet);
     StreamPin *PinOf(const AVPacket &packet) const;
@@ -93,6 +101,7 @@ class LavSplitterSource : public Filter, public FileSourceFilter, public MediaSe
     std::vector<StreamPin *> pinByStream_; // nullptr for streams without a pin
     std::vector<StreamPin *> pins_;
     REFERENCE_TIME duration_ = 0;
+    REFERENCE_TIME cutAt_ = 0; // where a file cut short ends, 0 when whole
     REFERENCE_TIME start_ = 0; // the segment start
     // The stop may change while the reading thread runs; the start and rate only while it does not.
     std::atomic<REFERENCE_TIME> stop_{0}; // the duration until a stop position is set
@@ -105,6 +114,8 @@ class LavSplitterSource : public Filter, public FileSourceFilter, public MediaSe
     std::vector<REFERENCE_TIME> keyFrames_; // of the first video stream, from the index at loading
     DvFrameMap dvFrames_;                   // raw DV files only; read-only after Load
     int64_t nextDvFrame_ = 0;               // reading thread only
+    std::vector<uint8_t> dvBytes_;          // reading thread only: the last frame read, whole
+    int64_t dvBytesFrame_ = -1;             // reading thread only: which frame that is
     std::atomic<bool> stopReading_{false}; // also interrupts blocking reads
     StreamThread reader_;                  // last: ends before the members it uses
 };

@@ -263,7 +263,8 @@ HRESULT RendererFilter::OnPause()
     return S_OK;
 }
 
+// A renderer left unconnected (a stream no decoder took) has nothing to wait for.
 bool RendererFilter::IsSettled() const
 {
-    return holding_ || ended_;
+    return holding_ || ended_ || !input_->IsConnected();
 }

@@ -42,9 +42,9 @@ void StreamingOutputPin::AskToQuit()
     changed_.notify_all();
 }
 
-bool StreamingOutputPin::QueueSample(SamplePtr sample)
+bool StreamingOutputPin::QueueSample(SamplePtr sample, const std::function<bool()> &starving)
 {
-    return Enqueue(Item{Item::Kind::Sample, std::move(sample)});
+    return Enqueue(Item{Item::Kind::Sample, std::move(sample)}, starving);
 }
 
 bool StreamingOutputPin::QueueNewSegment(REFERENCE_TIME start, REFERENCE_TIME stop, double rate)
@@ -85,15 +85,34 @@ void StreamingOutputPin::EndFlush()
     changed_.notify_all();
 }
 
-bool StreamingOutputPin::Enqueue(Item item)
+bool StreamingOutputPin::Enqueue(Item item, const std::function<bool()> &starving)
 {
+    // Another stream's hunger does not wake this one's reader: it is looked at this often.
+    constexpr auto StarvingPoll = std::chrono::milliseconds(20);
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return !accepting_ || !Full(); });
+    while (accepting_ && Full()) {
+        if (starving && queue_.size() < HardLimit) {
+            lock.unlock();
+            const bool overfill = starving(); // takes the other pins' locks, never with this one
+            lock.lock();
+            if (overfill && queue_.size() < HardLimit)
+                break;
+            changed_.wait_for(lock, StarvingPoll);
+        } else {
+            changed_.wait(lock);
+        }
+    }
     if (!accepting_)
         return false;
     queue_.push_back(std::move(item));
     changed_.notify_all();
     return true;
+}
+
+bool StreamingOutputPin::Starving() const
+{
+    std::lock_guard lock(mutex_);
+    return accepting_ && queue_.empty() && !delivering_;
 }
 
 // Under mutex_. Full once it holds maxQueued_ items spanning at least MinQueuedHns of stream time,

@@ -5,13 +5,16 @@
 
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <mutex>
 
 // An output pin of a source or splitter with its own streaming thread: the filter's reading
 // thread queues samples, segments and end of stream, and the pin's thread delivers them
 // downstream. The queue is bounded, so a reader outpacing this stream blocks while other pins
 // of the filter keep their own pace (a blocked video renderer never starves audio). A queue is
-// full at `maxQueued` items once they also span two seconds of the stream.
+// full at `maxQueued` items once they also span two seconds of the stream; it grows further while
+// another stream of the filter starves (a file that stores one stream far ahead of the other),
+// else the reader would wait on this stream while the other waits for packets.
 //
 // Threads: StartStreaming()/StopStreaming() from the filter's state changes (UI thread);
 // Queue*() from the reading thread; BeginFlush()/EndFlush() from the thread that seeks.
@@ -30,10 +33,15 @@ class StreamingOutputPin : public OutputPin
     // left running and the filter marked stuck (StreamThread).
     void StopStreaming();
 
-    // Block while the queue is full. False (the item is dropped) while flushing or not streaming.
-    bool QueueSample(SamplePtr sample);
+    // Block while the queue is full and `starving` (when given) says no other stream waits for
+    // packets. False (the item is dropped) while flushing or not streaming.
+    bool QueueSample(SamplePtr sample, const std::function<bool()> &starving = {});
     bool QueueNewSegment(REFERENCE_TIME start, REFERENCE_TIME stop, double rate);
     bool QueueEndOfStream();
+
+    // Streaming, with nothing queued and nothing on its way downstream: the stream waits for
+    // packets. Any thread.
+    bool Starving() const;
 
     // Start of a flush: drops what is queued, refuses new items, wakes a blocked reader, flushes
     // downstream and returns once the delivering thread is out of downstream calls (or, stuck
@@ -52,7 +60,7 @@ class StreamingOutputPin : public OutputPin
     static constexpr REFERENCE_TIME MinQueuedHns = 20'000'000; // two seconds
     static constexpr size_t HardLimit = 1000;
 
-    bool Enqueue(Item item);
+    bool Enqueue(Item item, const std::function<bool()> &starving = {});
     bool Full() const;
     // Refuses and drops what is queued and tells the thread to end.
     void AskToQuit();
@@ -61,7 +69,7 @@ class StreamingOutputPin : public OutputPin
     bool Failed();
 
     const size_t maxQueued_;
-    std::mutex mutex_; // guards everything below
+    mutable std::mutex mutex_; // guards everything below
     std::condition_variable changed_;
     std::deque<Item> queue_;
     bool accepting_ = false; // false while flushing or not streaming
