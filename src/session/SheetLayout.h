@@ -34,13 +34,14 @@ class TSheetLayout
     // Tile `index` (0 = top left), and the line under it for its position text.
     QRect Tile(int index) const;
     QRect Caption(int index) const;
-    QFont TextFont() const;
 
     // The sheet with `header` (one entry a line), `tiles` scaled into their places and their
     // `captions`; a tile missing from the list stays background.
     QImage Paint(const QStringList &header, const std::vector<QImage> &tiles, const QStringList &captions) const;
 
   private:
+    QFont TextFont() const;
+
     int columns_, rows_, widthPx_;
     int margin_, lineHeight_, textPx_;
     QSize tile_;

@@ -125,11 +125,12 @@ TEST(ContactSheetJob, ProgressShowsOnATerminalOnly)
     EXPECT_EQ(counts.back(), 256);
     EXPECT_TRUE(terminal.err.contains(QRegularExpression(R"(256/256 frames, 0:00:01 of 0:00:02 *\r\n)")))
         << "the line ends when the series does";
-    EXPECT_EQ(Images(out).size(), 1);
+    ASSERT_EQ(Images(out).size(), 1);
+    ASSERT_TRUE(QFile::remove(out + Images(out)[0]));
 
     const KestrinRun piped = RunKestrin(job, dir.filePath("config"), 120000);
     ASSERT_TRUE(piped.Clean()) << piped.err.toStdString();
     EXPECT_FALSE(piped.err.contains("frames,")) << piped.err.toStdString();
     EXPECT_FALSE(piped.err.contains('\r'));
-    EXPECT_EQ(Images(out).size(), 2);
+    EXPECT_EQ(Images(out).size(), 1) << "the same sheet, made without a terminal";
 }
