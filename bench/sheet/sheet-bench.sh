@@ -39,7 +39,7 @@ median() { sort -n | awk '{v[NR] = $1} END{print (NR % 2) ? v[(NR + 1) / 2] : (v
 bench() {
   local clip=$1 frames rate w h n=$((columns * rows)) select="" tw th
   frames=$(ffprobe -v error -count_packets -select_streams v:0 -show_entries stream=nb_read_packets -of csv=p=0 "$clip")
-  read -r w h < <(ffprobe -v error -select_streams v:0 -show_entries stream=width,height -of csv=p=0:s=' ' "$clip")
+  IFS=, read -r w h < <(ffprobe -v error -select_streams v:0 -show_entries stream=width,height -of csv=p=0 "$clip")
   for ((i = 0; i < n; i++)); do
     select+="${select:+\+}eq(n\\,$(( (2 * i + 1) * frames / (2 * n) )))"
   done
