@@ -28,10 +28,10 @@ QString TFrameSeries::ProgressText(int done, int total, int64_t positionHns, int
         .arg(ClockText(positionHns), ClockText(durationHns));
 }
 
-bool TFrameSeries::Run(const std::vector<int64_t> &targetsHns, const std::function<bool(int index)> &take)
+void TFrameSeries::Run(const std::vector<int64_t> &targetsHns, const std::function<bool(int index)> &take)
 {
     if (running_)
-        return false;
+        return;
     running_ = true;
     const auto ended = qScopeGuard([this] {
         running_ = false;
@@ -48,9 +48,8 @@ bool TFrameSeries::Run(const std::vector<int64_t> &targetsHns, const std::functi
         ++done;
         Report(done, total);
         if (!goOn)
-            return false;
+            return;
     }
-    return done == total;
 }
 
 void TFrameSeries::Report(int done, int total)

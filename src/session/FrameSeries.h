@@ -28,9 +28,9 @@ class TFrameSeries : public QObject
     explicit TFrameSeries(TNavMan &navigation, QObject *parent = nullptr);
 
     // `take(i)` takes the frame on show for target i and says whether the series goes on. Stops
-    // early when the AbortFlag is raised (tested before every frame) or `take` says no. True when
-    // every target was taken. Not reentrant: a series asked for while one runs takes nothing.
-    bool Run(const std::vector<int64_t> &targetsHns, const std::function<bool(int index)> &take);
+    // early when the AbortFlag is raised (tested before every frame) or `take` says no. Not
+    // reentrant: a series asked for while one runs takes nothing.
+    void Run(const std::vector<int64_t> &targetsHns, const std::function<bool(int index)> &take);
     bool Running() const { return running_; }
 
     // Where to seek for `targetHns`. Targets at or after the start of the last frame are that
