@@ -5,6 +5,7 @@
 #include "session/SheetLayout.h"
 #include "support/FfmpegFrames.h"
 #include "support/MediaFacts.h"
+#include "support/TestFiles.h"
 #include "support/TestMedia.h"
 
 #include <QDir>
@@ -72,6 +73,23 @@ TEST(ContactSheetJob, TheGridAndWidthAreAsAskedOrTamed)
             EXPECT_LT(here, MeanDifference(tile, reference[2])) << "tile " << i;
         }
     }
+}
+
+// A script sets the sheet up and makes it through the procedures named after the actions.
+TEST(ContactSheetJob, AScriptMakesASheet)
+{
+    QTemporaryDir dir;
+    const QString out = dir.filePath("out") + "/";
+    ASSERT_TRUE(QDir().mkpath(out));
+    const QString script = dir.filePath("sheet.pas");
+    WriteBytes(script, "begin\n  SheetColumns(2);\n  SheetRows(3);\n  SheetWidth(400);\n  ContactSheet;\nend.\n");
+    const KestrinRun run = RunKestrin({"/o=" + TestMedia::Path(MediaFacts::H264Aac.file), "/savfold=" + out, "/an",
+                                       "/n=7", "--script", script, "/exec", "/quit"},
+                                      dir.filePath("config"), 60000);
+    ASSERT_TRUE(run.Clean()) << run.err.toStdString();
+    ASSERT_EQ(Images(out), QStringList{"Kestrin_007_sheet.bmp"});
+    const QImage sheet(out + "Kestrin_007_sheet.bmp");
+    EXPECT_EQ(sheet.size(), TSheetLayout(2, 3, 400, {640, 360}, HeaderLines).SheetSize());
 }
 
 // A sheet that cannot be made ends the job with status 1 and one line saying why, and leaves no
