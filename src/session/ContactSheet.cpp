@@ -6,7 +6,6 @@
 #include "session/InlayComposer.h"
 #include "session/Session.h"
 #include "session/SessionLog.h"
-#include "session/SheetHeader.h"
 #include "session/SheetLayout.h"
 #include "session/SnapshotScaler.h"
 
@@ -67,11 +66,10 @@ SessionResult TContactSheet::Make()
     AbortFlag = false;
     p_.navigation.Pause();
     const int64_t before = p_.navigation.CurrentPosition();
-    header_ = Header();
-    const TVideoData &data = p_.video.VideoData();
-    const QSize shown = SnapshotScaler::OutputSize(QSize(std::abs(data.Width), std::abs(data.Height)),
-                                                   p_.session.GrabSource()->DisplayAspect());
-    const TSheetLayout layout(s_.columns.Value(), s_.rows.Value(), s_.width.Value(), shown, int(header_.size()));
+    const TSheetFacts facts = Facts();
+    header_ = SheetHeaderLines(facts);
+    const TSheetLayout layout(s_.columns.Value(), s_.rows.Value(), s_.width.Value(), facts.shown,
+                              int(header_.size()));
     Tiles tiles;
     const SessionResult taken = TakeTiles(
         Targets(p_.navigation.Duration, p_.navigation.FrameDuration, layout.Count()), layout.Tile(0).size(), tiles);
@@ -87,7 +85,7 @@ SessionResult TContactSheet::Make()
 
 // The facts of the file and its streams; the DV recording date is that of the first frame, so the
 // video goes there first.
-QStringList TContactSheet::Header()
+TSheetFacts TContactSheet::Facts()
 {
     TSheetFacts facts;
     facts.path = p_.session.VideoPath();
@@ -107,7 +105,7 @@ QStringList TContactSheet::Header()
         if (TDateTime recorded = 0; p_.inlay.RecordingDate(recorded))
             facts.recorded = recorded;
     }
-    return SheetHeaderLines(facts);
+    return facts;
 }
 
 // Each frame as a grab captures it, shrunk to its tile at once so a large sheet of a large video

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "session/SessionResult.h"
+#include "session/SheetHeader.h"
 
 #include <QObject>
 #include <QStringList>
@@ -58,7 +59,7 @@ class TContactSheet : public QObject
 
   private:
     struct Tiles;
-    QStringList Header();
+    TSheetFacts Facts();
     SessionResult TakeTiles(const std::vector<int64_t> &targets, const QSize &tileSize, Tiles &tiles);
     SessionResult Fail(const QString &reason);
 
