@@ -34,17 +34,23 @@ measure() { # prints: seconds peak_kb
   cat "$log"
   rm -f "$log" "$log.err"
 }
+psnr() { # average PSNR of the tile at (x1, y1) of picture 1 and the one at (x2, y2) of picture 2
+  ffmpeg -v info -nostdin -i "$1" -i "$2" \
+    -lavfi "[0]crop=$tw:$th:$3:$4[a];[1]crop=$tw:$th:$5:$6[b];[a][b]psnr" -f null - 2>&1 |
+    sed -n 's/.* average:\([0-9.inf]*\).*/\1/p'
+}
 median() { sort -n | awk '{v[NR] = $1} END{print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
 
 bench() {
-  local clip=$1 frames rate w h n=$((columns * rows)) select="" tw th
+  local clip=$1 frames w h n=$((columns * rows)) select=""
   frames=$(ffprobe -v error -count_packets -select_streams v:0 -show_entries stream=nb_read_packets -of csv=p=0 "$clip")
   IFS=, read -r w h < <(ffprobe -v error -select_streams v:0 -show_entries stream=width,height -of csv=p=0 "$clip")
   for ((i = 0; i < n; i++)); do
     select+="${select:+\+}eq(n\\,$(( (2 * i + 1) * frames / (2 * n) )))"
   done
-  # The sheet's tiles: the width less 9 margins of width / 240, shared by 4.
-  local margin=$((width / 240))
+  # The sheet's tiles: the width less 5 margins of width / 240, shared by 4, each with a line of
+  # text (1.5 x width / 110) under it, below a header of three lines (no DV date).
+  local margin=$((width / 240)) line=$((width / 110 * 3 / 2))
   tw=$(( (width - (columns + 1) * margin) / columns )); th=$(( (tw * h + w / 2) / w ))
   local kt=() km=() ft=() fm=() t m
   for ((r = 0; r < runs; r++)); do
@@ -59,6 +65,13 @@ bench() {
     ft+=("$t"); fm+=("$m")
   done
   [ -s "$work/k/K_001_sheet.png" ] || { echo "kestrin saved no sheet" >&2; return 1; }
+  # Exactness: kestrin's tiles against ffmpeg's, the first and the last.
+  local same=() last=$((n - 1))
+  for i in 0 "$last"; do
+    local c=$((i % columns)) r=$((i / columns))
+    same+=("$(psnr "$work/k/K_001_sheet.png" "$work/ffmpeg.png" $((margin + c * (tw + margin))) \
+      $((2 * margin + 3 * line + r * (th + line + margin))) $((margin + c * (tw + margin))) $((margin + r * (th + margin))))")
+  done
   local ks kmm fs fmm
   ks=$(printf '%s\n' "${kt[@]}" | median); kmm=$(printf '%s\n' "${km[@]}" | median)
   fs=$(printf '%s\n' "${ft[@]}" | median); fmm=$(printf '%s\n' "${fm[@]}" | median)
@@ -69,6 +82,12 @@ bench() {
     printf "kestrin, median:   %7.2f s  peak %8d kB\n", ks, km
     printf "ffmpeg, median:    %7.2f s  peak %8d kB\n", fs, fm
     printf "ratios (kestrin / ffmpeg): time %.2f  peak memory %.2f\n", ks / fs, km / fm }'
+  # The margin: the first tile against the frame after the one it shows.
+  ffmpeg -v error -nostdin -i "$clip" -vf "select=eq(n\\,$((frames / (2 * n) + 1))),scale=$tw:$th,pad=$((tw + margin)):$((th + margin)):$margin:$margin" \
+    -frames:v 1 -y "$work/next.png"
+  local next; next=$(psnr "$work/k/K_001_sheet.png" "$work/next.png" "$margin" $((2 * margin + 3 * line)) "$margin" "$margin")
+  echo "exactness: PSNR of kestrin's first and last tiles against ffmpeg's: ${same[*]} dB;" \
+    "the first against the next frame: $next dB"
 }
 
 bench "$dense"

@@ -108,8 +108,11 @@ TSheetFacts TContactSheet::Facts()
     return facts;
 }
 
-// Each frame as a grab captures it, shrunk to its tile at once so a large sheet of a large video
-// keeps little in memory. A frame that cannot be had ends the series; the reason names its position.
+// Each frame as a grab captures it (upright, deinterlaced when asked), shrunk to its tile at once
+// so a large sheet of a large video keeps little in memory. The tile has the display aspect, so
+// one resampling of the captured frame stretches and shrinks it (the snapshot would take two, and
+// from 24-bit pixels, which Qt scales at a quarter of the speed). A frame that cannot be had ends
+// the series; the reason names its position.
 SessionResult TContactSheet::TakeTiles(const std::vector<int64_t> &targets, const QSize &tileSize, Tiles &tiles)
 {
     SessionResult failed = SessionResult::Done();
@@ -124,7 +127,7 @@ SessionResult TContactSheet::TakeTiles(const std::vector<int64_t> &targets, cons
             return false;
         }
         tiles.pictures.push_back(
-            p_.session.Snapshot().scaled(tileSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+            p_.session.CapturedFrame().scaled(tileSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
         const TGrabSource &source = *p_.session.GrabSource();
         tiles.captions << source.PositionText(source.CurrentTime());
         return true;
