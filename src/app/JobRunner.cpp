@@ -1,4 +1,5 @@
 #include "JobRunner.h"
+#include "TerminalProgress.h"
 
 #include "framework/FindAction.h"
 #include "framework/KSAppliMan.h"
@@ -32,6 +33,7 @@ void TJobRunner::Run()
     // Nobody to ask where the preferences go: a job keeps the place chosen before, or saves none.
     core.gp.AskWhereToSave = false;
     running = &core;
+    const TTerminalProgress progress(core.Series());
     std::optional<TScriptDeadline> deadline;
     if (scriptLimit_.count() > 0)
         deadline.emplace(core.Engine(), scriptLimit_);

@@ -109,6 +109,10 @@ const std::vector<Row> KMainList = {
     {"iaInsertFontSize", K::Integer, "InsertFontSize", "ifSize", "", "0", S},
     {"naIntervalloStart", K::Nope, "IntervalloStart", "inter", "Ctrl+J", "", 0},
     {"naIntervalloBreak", K::Nope, "IntervalloBreak", "br", "Shift+Ctrl+J", "", 0},
+    {"naContactSheet", K::Nope, "ContactSheet", "sheet", "Ctrl+K", "", S},
+    {"iaSheetColumns", K::Integer, "SheetColumns", "sheetc", "", "4", SA},
+    {"iaSheetRows", K::Integer, "SheetRows", "sheetr", "", "4", SA},
+    {"iaSheetWidth", K::Integer, "SheetWidth", "sheetw", "", "1920", SA},
     {"naExecuteScript", K::Nope, "ExecuteScript", "exec", "Ctrl+F12", "", S},
     {"caConserverScript", K::Check, "ConserverScript", "", "", "True", SA},
     {"waDossierScripts", K::Widestring, "DossierScripts", "", "", "", SA}, // default from its owner

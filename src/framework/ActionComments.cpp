@@ -145,6 +145,14 @@ const Entry KEntries[] = {
      "Grabs an image at every interval, from the current position to "
      "the end of the video."},
     {"naIntervalloBreak", G::Intervalometer, "Stops the running series of grabs."},
+    {"naContactSheet", G::Images,
+     "Saves one image that shows the whole video: columns x rows frames spread evenly over its "
+     "length, each with its position, under a header with the file's name, size, duration, "
+     "picture, frame rate, codecs and, for DV, its recording date. It takes the next image name "
+     "with \"_sheet\" before the extension and counts as one image. Esc stops it."},
+    {"iaSheetColumns", G::Images, "How many frames a row of the contact sheet shows, 1 to 16."},
+    {"iaSheetRows", G::Images, "How many rows of frames the contact sheet has, 1 to 16."},
+    {"iaSheetWidth", G::Images, "The width of the contact sheet in pixels, 320 to 7680; its height follows."},
     {"naExecuteScript", G::Scripts, "Runs the script shown in the script window."},
     {"caConserverScript", G::Scripts, "Reopens the last script at the next start."},
     {"waDossierScripts", G::Scripts, "The folder where scripts are opened and saved."},

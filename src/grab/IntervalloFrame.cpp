@@ -18,13 +18,14 @@ constexpr int Margin = 6;
 constexpr int FieldWidth = 90;
 constexpr int ListWidth = 100;
 constexpr int SwitchWidth = 60;
+constexpr int SheetButtonWidth = 110;
 constexpr int RowHeight = 24;
 constexpr double CounterScale = 2.0; // the counter reads from afar
 } // namespace
 
 Tintervalloframe::Tintervalloframe(TIntervallometer &intervallometer, Commands commands, QWidget *parent)
     : QFrame(parent), RxSpinEdit7(new QSpinBox(this)), cboxIntervallo(new QComboBox(this)),
-      RxSwitch1(new QToolButton(this)), chronolab(new QLabel(this)), intervallometer_(intervallometer),
+      RxSwitch1(new QToolButton(this)), sheetButton(new QToolButton(this)), chronolab(new QLabel(this)), intervallometer_(intervallometer),
       commands_(commands)
 {
     setObjectName(QStringLiteral("intervalloframe"));
@@ -36,6 +37,8 @@ Tintervalloframe::Tintervalloframe(TIntervallometer &intervallometer, Commands c
         {QStringLiteral("Frames"), QStringLiteral("Seconds"), QStringLiteral("Minutes"), {}});
     RxSwitch1->setCheckable(true);
     RxSwitch1->setToolTip(QStringLiteral("Toggle intervalometer"));
+    sheetButton->setDefaultAction(commands_.sheet);
+    sheetButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
     chronolab->setToolTip(QStringLiteral("Number of pictures still to be grabbed"));
     chronolab->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     QFont big = chronolab->font();
@@ -104,5 +107,7 @@ void Tintervalloframe::Layout()
     x += ListWidth + Margin;
     RxSwitch1->setGeometry(x, y, SwitchWidth, RowHeight);
     x += SwitchWidth + Margin;
+    sheetButton->setGeometry(x, y, SheetButtonWidth, RowHeight);
+    x += SheetButtonWidth + Margin;
     chronolab->setGeometry(x, 0, std::max(0, width() - x - Margin), height());
 }

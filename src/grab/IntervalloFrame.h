@@ -11,7 +11,8 @@ class TIntervallometer;
 class TNopeAction;
 
 // The intervalometer's strip, in the navigation strip's place: the interval field, its unit, the
-// switch that starts and breaks a series, and the large counter of the images still to grab.
+// switch that starts and breaks a series, the contact sheet's button and the large counter of the
+// images still to grab.
 // The field and the list write through their settings; the settings' values come back through
 // ShowSettings. UI thread only.
 class Tintervalloframe : public QFrame
@@ -20,13 +21,14 @@ class Tintervalloframe : public QFrame
   public:
     struct Commands {
         TIntegerAction *delai, *unit;
-        TNopeAction *start, *stop;
+        TNopeAction *start, *stop, *sheet;
     };
     Tintervalloframe(TIntervallometer &intervallometer, Commands commands, QWidget *parent);
 
     QSpinBox *RxSpinEdit7;     // interval, 1 to 999999
     QComboBox *cboxIntervallo; // unit: frames, seconds, minutes
     QToolButton *RxSwitch1;    // on while a series runs
+    QToolButton *sheetButton;  // makes a contact sheet
     QLabel *chronolab;         // images still to grab
 
     // Shows the settings' values without writing them back.

@@ -43,7 +43,7 @@ void TMainMenus::FillMenuBar(QMenuBar *bar)
                {"caFullscreen", "caPreviewform", "caBasculerVue", "-", "caFlipVertical", "caFlipHorizontal",
                 "-", "naForcerNormal", "naForcer4x3", "naForcer16x9", "naForcerNative", "-", "caMute"});
     QMenu *images = bar->addMenu(QStringLiteral("&Images"));
-    AddEntries(images, {"naGrab", "naCopy", "-", "naBmpExtension", "naJpegExtension", "naPngExtension",
+    AddEntries(images, {"naGrab", "naCopy", "naContactSheet", "-", "naBmpExtension", "naJpegExtension", "naPngExtension",
                         "naAjouterTimeStamp", "naAjouterNumero"});
     DeinterlaceEntry(images);
     AddEntries(images, {"-", "naShowExtraireFrame", "naShowSaveImagesFrame"});

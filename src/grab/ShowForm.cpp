@@ -132,6 +132,7 @@ void TShowForm::LinkActions()
     a_.iaIntervalloUnit = FindAction<TIntegerAction>(main, "iaIntervalloUnit");
     a_.naIntervalloStart = FindAction<TNopeAction>(main, "naIntervalloStart");
     a_.naIntervalloBreak = FindAction<TNopeAction>(main, "naIntervalloBreak");
+    a_.naContactSheet = FindAction<TNopeAction>(main, "naContactSheet");
     a_.caBasculerVue = FindAction<TCheckAction>(main, "caBasculerVue");
     a_.caSliders = FindAction<TCheckAction>(main, "caSliders");
     a_.caFullscreen = FindAction<TCheckAction>(ActionList(L::vidman), "caFullscreen");

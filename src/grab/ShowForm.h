@@ -30,6 +30,7 @@ class TMainMenus;
 class TNavigationStrip;
 class TSideFileIndicators;
 class TScriptForm;
+class TSeriesProgressBar;
 class TTypingShortcutGuard;
 class TNopeAction;
 class TWidestringAction;
@@ -122,6 +123,7 @@ class TShowForm : public QMainWindow
     // Title bar: which side files the video has.
     TSideFileIndicators *SideFiles;
     Tintervalloframe *intervalloframe = nullptr; // in the navigation strip's place while shown
+    TSeriesProgressBar *seriesProgress = nullptr;  // over the bottom bar while a long series runs
     TIntervallometer &Intervallometer() const { return core_->Intervallometer(); }
 
   protected:
@@ -191,7 +193,8 @@ class TShowForm : public QMainWindow
         TIntegerAction *iaPanneauActif, *iaLeftFrame, *iaIntervalloDelai, *iaIntervalloUnit;
         TBooleanAction *baImageDeinterlacer, *baSauverQuandClic;
         TNopeAction *naGrab, *naCopy, *naShowExtraireFrame, *naShowSaveImagesFrame, *naShowIncrustFrame,
-            *naShowDVIncrustFrame, *naAbort, *naIntervalloStart, *naIntervalloBreak;
+            *naShowDVIncrustFrame, *naAbort, *naIntervalloStart, *naIntervalloBreak,
+            *naContactSheet;
         TCheckAction *caIntervalloShow, *caSliders, *caFullscreen, *caPlay, *caBasculerVue;
     } a_{};
 

@@ -1,5 +1,5 @@
 // The main window's layout: the button, title and information bars, the side panels, the inlay
-// sliders and the intervalometer strip.
+// sliders, the intervalometer strip and the progress of a series.
 #include "ShowForm.h"
 #include "ShowFormParts.h"
 
@@ -10,6 +10,7 @@
 #include "grab/InlaySliders.h"
 #include "grab/IntervalloFrame.h"
 #include "grab/NavigationStrip.h"
+#include "grab/SeriesProgressBar.h"
 #include "grab/SideFileIndicators.h"
 
 #include "framework/CheckAction.h"
@@ -233,6 +234,8 @@ void TShowForm::LayoutPanels()
         intervalloframe->setGeometry(layout_.navigationStrip);
     panelImage->setGeometry(layout_.bottomBar);
     ImageLab->setGeometry(panelImage->rect().adjusted(4, 0, -4, 0));
+    if (seriesProgress)
+        seriesProgress->setGeometry(layout_.bottomBar);
     separator_->setGeometry(layout_.separator);
     topLine_->setGeometry(layout_.topLine);
 }
@@ -290,7 +293,8 @@ void TShowForm::CreateIntervallometer()
 {
     intervalloframe = new Tintervalloframe(
         Intervallometer(),
-        {a_.iaIntervalloDelai, a_.iaIntervalloUnit, a_.naIntervalloStart, a_.naIntervalloBreak},
+        {a_.iaIntervalloDelai, a_.iaIntervalloUnit, a_.naIntervalloStart, a_.naIntervalloBreak,
+         a_.naContactSheet},
         centralWidget());
     intervalloframe->setGeometry(layout_.navigationStrip);
     intervalloframe->hide();
@@ -301,6 +305,8 @@ void TShowForm::CreateIntervallometer()
         Intervallometer().ComputeSchedule();
     };
     a_.caIntervalloShow->InternalFalseApply = [this] { ShowIntervalloStrip(); };
+    seriesProgress = new TSeriesProgressBar(Core().Series(), centralWidget());
+    seriesProgress->setGeometry(layout_.bottomBar);
 }
 
 // The strip takes the navigation strip's place while asked for, with a video open and the inlay

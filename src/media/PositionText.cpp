@@ -60,3 +60,10 @@ bool IsPositionText(const QString &text)
     static const QRegularExpression form(QStringLiteral(R"(^\s*\d+[:.]\d\d[:.]\d\d[:.]\d\d\s*$)"));
     return form.match(text).hasMatch();
 }
+
+QString ClockText(int64_t position)
+{
+    const int64_t seconds = std::max<int64_t>(position, 0) / UnitsPerSecond;
+    return QString::asprintf("%lld:%02lld:%02lld", static_cast<long long>(seconds / 3600),
+                             static_cast<long long>(seconds / 60 % 60), static_cast<long long>(seconds % 60));
+}

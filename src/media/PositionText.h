@@ -11,3 +11,6 @@ int64_t ParsePositionText(const QString &text, int64_t frameDuration);
 // frames, after ":" or "." (the form of image time stamps). ParsePositionText reads other texts
 // too, by where their characters stand.
 bool IsPositionText(const QString &text);
+// A length or position as whole seconds, "H:MM:SS" (rounded down; a negative one is 0:00:00):
+// what durations and progress show.
+QString ClockText(int64_t position);

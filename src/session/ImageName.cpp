@@ -81,9 +81,14 @@ QString Compose(const QString &folder, const QString &root, const QString &suffi
 
 QString WithSuffix(const QString &path, int number)
 {
+    return WithTag(path, QLatin1Char('_') + QString::number(number));
+}
+
+QString WithTag(const QString &path, const QString &tag)
+{
     const QFileInfo file(path);
     const QString extension = file.suffix().isEmpty() ? QString() : QLatin1Char('.') + file.suffix();
-    return path.chopped(extension.size()) + QLatin1Char('_') + QString::number(number) + extension;
+    return path.chopped(extension.size()) + tag + extension;
 }
 
 QString DefaultPicturesFolder()

@@ -46,6 +46,9 @@ QString Compose(const QString &folder, const QString &root, const QString &suffi
 // `path` with "_" + `number` before its extension: the name of an image whose own name was taken.
 QString WithSuffix(const QString &path, int number);
 
+// `path` with `tag` before its extension ("K_001.png" tagged "_sheet" is "K_001_sheet.png").
+QString WithTag(const QString &path, const QString &tag);
+
 // The default save folder, ending with "/": the user's pictures folder when it exists, else the
 // documents folder when it exists, else the home folder.
 QString DefaultPicturesFolder();

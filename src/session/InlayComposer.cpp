@@ -265,6 +265,14 @@ TIncrustDV TInlayComposer::DisplayedDV() const
     return shown;
 }
 
+bool TInlayComposer::RecordingDate(TDateTime &date) const
+{
+    const TIncrustDV shown = DisplayedDV();
+    if (shown.DateValid)
+        date = shown.Datecode;
+    return shown.DateValid;
+}
+
 TDateTime TInlayComposer::FictitiousDate()
 {
     return EncodeDate(1999, 12, 31);

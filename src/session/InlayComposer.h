@@ -61,6 +61,8 @@ class TInlayComposer : public QObject
     // The DV date of the panel: the recording date of the frame on show, or the fictitious date
     // when there is none (31 December 1999 00:00).
     TDateTime PanelDate() const { return panelDate_; }
+    // The recording date and time of the DV picture on show; false without one.
+    bool RecordingDate(TDateTime &date) const;
     static TDateTime FictitiousDate();
 
   signals:

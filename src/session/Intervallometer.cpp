@@ -1,20 +1,17 @@
 #include "Intervallometer.h"
 
 #include "session/AbortFlag.h"
+#include "session/FrameSeries.h"
 #include "session/SessionLog.h"
 
 #include "framework/IntegerAction.h"
 #include "framework/ProgramIdentity.h"
 #include "media/NavMan.h"
-#include "media/PositionText.h"
 #include "output/AudioMan.h"
 #include "platform/shell/DialogService.h"
 
-#include <QCoreApplication>
-
 #include <algorithm>
-#include <cstdio>
-#include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -22,47 +19,13 @@ namespace
 constexpr int64_t SecondHns = 10'000'000;
 constexpr int64_t MinuteHns = 600'000'000;
 
-// One line on a terminal's standard error, rewritten after every image: what a command-line
-// job shows of a long series. Nothing when standard error is not a terminal.
-class TSeriesProgress
-{
-  public:
-    explicit TSeriesProgress(int count) : count_(count), shown_(isatty(STDERR_FILENO) == 1) {}
-    ~TSeriesProgress()
-    {
-        if (shown_)
-            std::fputs("\n", stderr);
-    }
-    void Show(int done, const QString &position) const
-    {
-        if (shown_)
-            std::fprintf(stderr, "\rIntervalometer: %d of %d images, at %s ", done, count_,
-                         qPrintable(position));
-    }
-
-  private:
-    int count_;
-    bool shown_;
-};
-
-// Where to seek for `target`. Targets at or after the start of the last frame are that frame; the
-// navigation manager's end command stops a frame short of it, so the exact seek goes just below
-// the last frame's start, which still lands on it (a picture within half a frame of its target is
-// the one let through).
-int64_t SeekTargetFor(int64_t targetHns, int64_t durationHns, int64_t frameDurationHns)
-{
-    const int64_t lastFrame = durationHns - frameDurationHns;
-    if (frameDurationHns <= 0 || targetHns < lastFrame)
-        return targetHns;
-    return std::max<int64_t>(0, lastFrame - 1);
-}
-
 } // namespace
 
-TIntervallometer::TIntervallometer(TNavMan &navigation, TAudioMan &audio, TIntegerAction &delai,
-                                   TIntegerAction &unit, TIntegerAction &volume, Hooks hooks, QObject *parent)
-    : QObject(parent), navigation_(navigation), audio_(audio), delai_(delai), unit_(unit), volume_(volume),
-      hooks_(std::move(hooks)),
+TIntervallometer::TIntervallometer(TNavMan &navigation, TFrameSeries &series, TAudioMan &audio,
+                                   TIntegerAction &delai, TIntegerAction &unit, TIntegerAction &volume, Hooks hooks,
+                                   QObject *parent)
+    : QObject(parent), navigation_(navigation), series_(series), audio_(audio), delai_(delai), unit_(unit),
+      volume_(volume), hooks_(std::move(hooks)),
       window_([this](uint32_t msg, WPARAM wParam, LPARAM lParam) { return WndProc(msg, wParam, lParam); },
               this)
 {
@@ -145,18 +108,18 @@ void TIntervallometer::Start()
 // the end-of-series request still comes, so the switch, the fields and the volume come back.
 void TIntervallometer::RunSeries(int count)
 {
-    const TSeriesProgress progress(count);
-    for (int i = 0; i < count && !AbortFlag; ++i) {
-        const int64_t target = startPosition_ + int64_t(i) * step_;
-        navigation_.PreciseSeek(SeekTargetFor(target, navigation_.Duration, navigation_.FrameDuration));
-        QCoreApplication::processEvents();
-        if (!hooks_.grab()) {
-            qCWarning(lcSession) << "intervalometer: a grab failed, the series stops at image" << i + 1;
+    std::vector<int64_t> targets(size_t(std::max(count, 0)));
+    for (size_t i = 0; i < targets.size(); ++i)
+        targets[i] = startPosition_ + int64_t(i) * step_;
+    series_.Run(targets, [this](int index) {
+        const bool grabbed = hooks_.grab();
+        if (!grabbed) {
+            qCWarning(lcSession) << "intervalometer: a grab failed, the series stops at image" << index + 1;
             AbortFlag = true;
         }
         SetRemaining(remaining_ - 1);
-        progress.Show(i + 1, PositionText(navigation_.CurrentPosition(), navigation_.FrameDuration));
-    }
+        return grabbed;
+    });
 }
 
 void TIntervallometer::EndSeries()

@@ -9,6 +9,7 @@
 #include <functional>
 
 class TAudioMan;
+class TFrameSeries;
 class TIntegerAction;
 class TNavMan;
 
@@ -37,8 +38,8 @@ class TIntervallometer : public QObject
         std::function<bool()> grab;
     };
 
-    TIntervallometer(TNavMan &navigation, TAudioMan &audio, TIntegerAction &delai, TIntegerAction &unit,
-                     TIntegerAction &volume, Hooks hooks, QObject *parent = nullptr);
+    TIntervallometer(TNavMan &navigation, TFrameSeries &series, TAudioMan &audio, TIntegerAction &delai,
+                     TIntegerAction &unit, TIntegerAction &volume, Hooks hooks, QObject *parent = nullptr);
 
     // The interval as media time (100 ns); 0 for an interval of 0, an unknown unit, or frames of
     // a video that reports no frame duration.
@@ -74,6 +75,7 @@ class TIntervallometer : public QObject
     LRESULT WndProc(uint32_t msg, WPARAM wParam, LPARAM lParam);
 
     TNavMan &navigation_;
+    TFrameSeries &series_;
     TAudioMan &audio_;
     TIntegerAction &delai_;
     TIntegerAction &unit_;

@@ -39,6 +39,7 @@ const Texts KMainTexts[] = {
     {"naAbort", "Abort", "Stop the running series and leave full screen"},
     {"naIntervalloStart", "Start the intervalometer", "Grab an image at every interval over the whole video"},
     {"naIntervalloBreak", "Stop the intervalometer", "Stop the running series of grabs"},
+    {"naContactSheet", "Contact sheet", "Save one image of frames spread over the whole video"},
     {"naExecuteScript", "Run the script", "Run the script of the script window"},
     {"naSoustitres", "Subtitles", "Show the subtitles of the video"},
     {"caIntervalloShow", "Display the intervalometer", "Show the intervalometer", "Hide the intervalometer",

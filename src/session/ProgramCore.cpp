@@ -1,6 +1,8 @@
 #include "ProgramCore.h"
 
 #include "session/AbortFlag.h"
+#include "session/ContactSheet.h"
+#include "session/FrameSeries.h"
 #include "session/ImageName.h"
 #include "session/InlayComposer.h"
 #include "session/Intervallometer.h"
@@ -50,6 +52,7 @@ TProgramCore::TProgramCore(const QString &programFolder, RegistryStore *registry
     CreateScriptEngine();
     CreatePrivateFilters(programFolder, registry ? *registry : RegistryStore::User());
     CreateIntervallometer();
+    CreateContactSheet();
 }
 
 TProgramCore::~TProgramCore()
@@ -179,7 +182,8 @@ void TProgramCore::SetGrabCommandsEnabled(bool enabled)
     auto *sliders = FindAction<TCheckAction>(main, "caSliders");
     if (!enabled && sliders->Checked())
         sliders->SetChecked(false);
-    for (const char *command : {"naGrab", "naCopy", "caIntervalloShow", "caSliders", "naIntervalloStart"})
+    for (const char *command :
+         {"naGrab", "naCopy", "caIntervalloShow", "caSliders", "naIntervalloStart", "naContactSheet"})
         FindAction<TCustomAbstractAction>(main, command)->setEnabled(enabled);
     if (enabled)
         FindAction<TCustomAbstractAction>(*vidman, "caFullscreen")->setEnabled(true);
@@ -303,8 +307,9 @@ void TProgramCore::CreateIntervallometer()
     auto *unit = FindAction<TIntegerAction>(main, "iaIntervalloUnit");
     TIntervallometer::Hooks hooks{[this] { return session_->HasVideoStream() && NavMan->FramesNotifier; },
                                   [this] { return bool(session_->Grab()); }};
+    series_ = new TFrameSeries(*NavMan, this);
     intervallometer_ =
-        new TIntervallometer(*NavMan, *audman, *delay, *unit,
+        new TIntervallometer(*NavMan, *series_, *audman, *delay, *unit,
                              *FindAction<TIntegerAction>(*audman, "iaVolume"), std::move(hooks), this);
     for (TIntegerAction *setting : {delay, unit})
         setting->InternalApply = [this](int) { intervallometer_->ComputeSchedule(); };
@@ -314,6 +319,17 @@ void TProgramCore::CreateIntervallometer()
         if (!path.isEmpty())
             intervallometer_->ComputeSchedule();
     });
+}
+
+void TProgramCore::CreateContactSheet()
+{
+    const TCustomKSActionList &main = ActionList(L::gpal);
+    contactSheet_ = new TContactSheet({*session_, *series_, *NavMan, *vidman, *audman, *inlay_},
+                                      {*FindAction<TIntegerAction>(main, "iaSheetColumns"),
+                                       *FindAction<TIntegerAction>(main, "iaSheetRows"),
+                                       *FindAction<TIntegerAction>(main, "iaSheetWidth")},
+                                      this);
+    FindAction<TNopeAction>(main, "naContactSheet")->InternalApply = [this] { contactSheet_->Make(); };
 }
 
 // --- Preferences ---------------------------------------------------------------------------------

@@ -15,8 +15,10 @@
 
 class RegistryStore;
 class TAudioMan;
+class TContactSheet;
 class TCustomAbstractAction;
 class TFichierMan;
+class TFrameSeries;
 class TInlayComposer;
 class TIntervallometer;
 class TKSAppliMan;
@@ -30,9 +32,9 @@ class TVideoMan;
 // The program without its window: the action lists with the command-line switch, the managers
 // they are, the preferences they are stored in, the script engine the lists declare their
 // procedures to, and the session on the video the managers show, with the inlay, the scenes, the
-// intervalometer and the private decoders. The window builds one and adds its widgets; a
-// command-line job with no window builds one alone, on a QGuiApplication: building and running it
-// makes no widget. UI thread only.
+// intervalometer, the contact sheet and the private decoders. The window builds one and adds its
+// widgets; a command-line job with no window builds one alone, on a QGuiApplication: building and
+// running it makes no widget. UI thread only.
 class TProgramCore : public QObject
 {
     Q_OBJECT
@@ -60,6 +62,9 @@ class TProgramCore : public QObject
     TSession &Session() const { return *session_; }
     TInlayComposer &Inlay() const { return *inlay_; }
     TIntervallometer &Intervallometer() const { return *intervallometer_; }
+    // The series of exact frames the intervalometer and the contact sheet run, and its progress.
+    TFrameSeries &Series() const { return *series_; }
+    TContactSheet &ContactSheet() const { return *contactSheet_; }
     TKSScript &Engine() const { return *engine_; }
     TPrivateFilters &PrivateFilters() const { return *privateFilters_; }
 
@@ -97,6 +102,7 @@ class TProgramCore : public QObject
     void CreateScriptEngine();
     void CreatePrivateFilters(const QString &programFolder, RegistryStore &registry);
     void CreateIntervallometer();
+    void CreateContactSheet();
     void LoadPreferences(TTessalyPreferences &store);
     void SavePreferences(TTessalyPreferences &store);
     // Loads or saves the lists in the key, then runs `below` inside it.
@@ -110,7 +116,9 @@ class TProgramCore : public QObject
     TSession *session_ = nullptr;
     std::unique_ptr<TVideoGrabSource> grabSource_;
     TInlayComposer *inlay_ = nullptr;
+    TFrameSeries *series_ = nullptr;
     TIntervallometer *intervallometer_ = nullptr;
+    TContactSheet *contactSheet_ = nullptr;
     TKSScript *engine_ = nullptr;
     std::unique_ptr<TPrivateFilters> privateFilters_;
 };

@@ -458,34 +458,57 @@ SessionResult TSession::SaveSnapshot()
 {
     if (capturedFrame_.isNull())
         return FailTaking(QStringLiteral("save"), videoStream_ ? NoPictureText() : NoVideoText());
-    const AtomicFile::Claim claim = ClaimImageName();
-    if (claim == AtomicFile::Claim::Taken && s_->baConfirmerImage->Value() && !ConfirmOverwrite())
+    return SaveClaimed(QString(), [this](const QString &) { return WriteSnapshot(); });
+}
+
+SessionResult TSession::SaveImage(const QImage &image, const QString &tag)
+{
+    return SaveClaimed(tag, [this, &image](const QString &path) {
+        const SessionResult written = WriteImage(image, path);
+        if (written)
+            AdvanceNumber();
+        return written;
+    });
+}
+
+// The name is claimed before `write` writes under it; declining to replace a file is not a
+// failure, and a write that fails takes back the name it had claimed.
+SessionResult TSession::SaveClaimed(const QString &tag, const std::function<SessionResult(const QString &)> &write)
+{
+    QString path;
+    const AtomicFile::Claim claim = ClaimImageName(tag, path);
+    if (claim == AtomicFile::Claim::Taken && s_->baConfirmerImage->Value() && !ConfirmOverwrite(path))
         return SessionResult::Done();
-    const SessionResult written = WriteSnapshot();
+    const SessionResult written = write(path);
     if (!written && claim == AtomicFile::Claim::Created)
-        QFile::remove(nextImagePath_);
+        QFile::remove(path);
     return written;
 }
 
-// Makes the next image's name this session's before the image is written: the file is created
-// exclusively, so parallel jobs never write one file. A name another program took since this
-// program started is passed over: the running number moves on, another name gets "_2", "_3"...
-// A file that was there before, or that this session wrote, is the user's to keep or replace.
-// Failed leaves the write to tell why.
-AtomicFile::Claim TSession::ClaimImageName()
+// Makes the next image's name, with `tag` before its extension, this session's before the image
+// is written (`path`): the file is created exclusively, so parallel jobs never write one file. A
+// name another program took since this program started is passed over: the running number moves
+// on, another name gets "_2", "_3"... A file that was there before, or that this session wrote,
+// is the user's to keep or replace. Failed leaves the write to tell why.
+AtomicFile::Claim TSession::ClaimImageName(const QString &tag, QString &path)
 {
-    const QString wanted = nextImagePath_;
+    path = ImageName::WithTag(nextImagePath_, tag);
+    const QString wanted = path;
     for (int passed = 1;; ++passed) {
         QString reason;
-        const AtomicFile::Claim claim = AtomicFile::CreateNew(nextImagePath_, reason);
-        if (claim != AtomicFile::Claim::Taken || !TakenByAnother(nextImagePath_) || passed > MaxNamesPassed)
+        const AtomicFile::Claim claim = AtomicFile::CreateNew(path, reason);
+        if (claim != AtomicFile::Claim::Taken || !TakenByAnother(path) || passed > MaxNamesPassed)
             return claim;
         if (s_->iaImageAjouter->Value() == 1) {
             AdvanceNumber();
             RebuildNextImageName();
+            path = ImageName::WithTag(nextImagePath_, tag);
         } else {
-            nextImagePath_ = ImageName::WithSuffix(wanted, passed + 1);
-            emit NextImageNameChanged(nextImagePath_);
+            path = ImageName::WithSuffix(wanted, passed + 1);
+            if (tag.isEmpty()) {
+                nextImagePath_ = path;
+                emit NextImageNameChanged(nextImagePath_);
+            }
         }
     }
 }
@@ -508,30 +531,37 @@ QString TSession::NoVideoText()
 
 SessionResult TSession::WriteSnapshot()
 {
-    const SnapshotWriter::Result result =
-        SnapshotWriter::Write(snapshot_, nextImagePath_, ImageName::FormatOf(s_->iaImageExtension->Value()),
-                              s_->iaJpegCompressionQuality->Value());
+    const QString path = nextImagePath_;
+    const SessionResult written = WriteImage(snapshot_, path);
+    if (written) {
+        snapshotSaved_ = true;
+        emit SnapshotWritten(path);
+        AdvanceNumber();
+    }
+    return written;
+}
+
+SessionResult TSession::WriteImage(const QImage &image, const QString &path)
+{
+    const SnapshotWriter::Result result = SnapshotWriter::Write(
+        image, path, ImageName::FormatOf(s_->iaImageExtension->Value()), s_->iaJpegCompressionQuality->Value());
     if (!result.ok) {
-        Logging::ReportFailure(lcSession(),
-                               QStringLiteral("Cannot save %1 - %2").arg(nextImagePath_, result.error));
+        Logging::ReportFailure(lcSession(), QStringLiteral("Cannot save %1 - %2").arg(path, result.error));
         emit Failed(result.error);
         return SessionResult::Failed(result.error);
     }
-    qCDebug(lcSession).noquote() << "Saved" << nextImagePath_;
-    written_.insert(nextImagePath_);
-    snapshotSaved_ = true;
-    emit SnapshotWritten(nextImagePath_);
-    AdvanceNumber();
+    qCDebug(lcSession).noquote() << "Saved" << path;
+    written_.insert(path);
     return SessionResult::Done();
 }
 
-bool TSession::ConfirmOverwrite()
+bool TSession::ConfirmOverwrite(const QString &path)
 {
     DialogService::Question question;
     question.title = QStringLiteral("Warning");
     question.text = QStringLiteral("The file %1 already exists. Do you want to replace it?\n\n"
                                    "Click on \"Yes to All\" to stop being prompted.")
-                        .arg(nextImagePath_);
+                        .arg(path);
     question.choices = {{Yes, QStringLiteral("Yes")},
                         {No, QStringLiteral("No")},
                         {Cancel, QStringLiteral("Cancel")},

@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class QFileInfo;
@@ -106,10 +107,16 @@ class TSession : public QObject
     SessionResult SaveSnapshot();
     // Writes the snapshot as BMP or JPEG; on success marks it saved and advances the number.
     SessionResult WriteSnapshot();
+    // Writes `image` (a contact sheet) under the next image name with `tag` before its extension,
+    // claimed and confirmed as SaveSnapshot does; it counts as one image for the number.
+    SessionResult SaveImage(const QImage &image, const QString &tag);
     // Capture, then SaveSnapshot; announced by Grabbing and Grabbed.
     SessionResult Grab();
     // Capture, then the captured frame, unscaled, on the clipboard.
     SessionResult Copy();
+    // Reports that `operation` ("grab", "make a contact sheet") found nothing to take: logged once
+    // naming the video, told in a message while a video is open; the result carries `reason`.
+    SessionResult FailTaking(const QString &operation, const QString &reason);
     // What a user is told when there is no picture to save, or no video to grab from.
     static QString NoPictureText();
     static QString NoVideoText();
@@ -144,7 +151,6 @@ class TSession : public QObject
     struct Settings;
     SessionResult Fail(const QString &path, const QString &reason);
     SessionResult CaptureOrReport(const QString &operation);
-    SessionResult FailTaking(const QString &operation, const QString &reason);
     void DisconnectStreams(bool showPanel);
     SessionResult ConnectStreams(const QString &path);
     QString OpenFailure(const QFileInfo &file, const TFileDevice *device) const;
@@ -154,9 +160,11 @@ class TSession : public QObject
     void FollowSoundAlone(bool on);
     void RebuildNextImageNameAt(int64_t time);
     void AdmitNamingValues();
-    AtomicFile::Claim ClaimImageName();
+    SessionResult SaveClaimed(const QString &tag, const std::function<SessionResult(const QString &)> &write);
+    AtomicFile::Claim ClaimImageName(const QString &tag, QString &path);
+    SessionResult WriteImage(const QImage &image, const QString &path);
     bool TakenByAnother(const QString &path) const;
-    bool ConfirmOverwrite();
+    bool ConfirmOverwrite(const QString &path);
     void AdvanceNumber();
 
     Managers m_;

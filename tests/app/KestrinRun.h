@@ -39,3 +39,7 @@ KestrinRun FinishKestrin(QProcess &process, int timeoutMs);
 
 // StartKestrin then FinishKestrin.
 KestrinRun RunKestrin(const QStringList &arguments, const QString &configFolder, int timeoutMs);
+
+// The same job run from a terminal: standard output and error are a pseudo-terminal, whose
+// whole output (as the terminal got it, "\n" turned into "\r\n") comes back in `err`.
+KestrinRun RunKestrinOnTerminal(const QStringList &arguments, const QString &configFolder, int timeoutMs);

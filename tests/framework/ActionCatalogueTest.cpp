@@ -124,7 +124,7 @@ TEST(ActionCatalogue, FileManagersLoadTheNameAndTheFolderInTheirOrder)
 
 TEST(ActionCatalogue, EveryListIsCompleteAndItsNamesAreUnique)
 {
-    const std::pair<List, int> sizes[] = {{List::am, 10},       {List::gpal, 69},         {List::NavMan, 22},
+    const std::pair<List, int> sizes[] = {{List::am, 10},       {List::gpal, 73},         {List::NavMan, 22},
                                           {List::vidman, 21},   {List::audman, 5},        {List::ficman, 30},
                                           {List::al_script, 4}, {List::ficman_script, 30}};
     for (const auto &[which, size] : sizes) {

@@ -4,6 +4,8 @@
 #include "GrabWindow.h"
 
 #include "grab/IntervalloFrame.h"
+#include "grab/SeriesProgressBar.h"
+#include "session/FrameSeries.h"
 #include "session/Intervallometer.h"
 
 #include "framework/CheckAction.h"
@@ -19,6 +21,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QSpinBox>
+#include <QTest>
 #include <QToolButton>
 
 namespace
@@ -261,7 +264,7 @@ TEST_F(Series, WithoutAStepNothingIsGrabbedAndTheUserIsTold)
 // The strip takes the navigation strip's place while asked for; the inlay sliders take its turn.
 TEST_F(Series, TheStripShowsInTheNavigationStripsPlace)
 {
-    Open(MediaFacts::H264Aac.file);
+    Open(MediaFacts::DvPal.file);
     form->show();
     auto &show = Get<TCheckAction>("caIntervalloShow");
     auto &sliders = Get<TCheckAction>("caSliders", L::gpal);
@@ -279,4 +282,43 @@ TEST_F(Series, TheStripShowsInTheNavigationStripsPlace)
     show.SetChecked(true);
     form->ficmanCloseFile(path);
     EXPECT_FALSE(Strip().isVisible()) << "nothing to grab from";
+}
+
+// A series that lasts shows a bar over the next-name bar with the count and the position, after
+// its first second; Esc stops it there (a contact sheet stopped saves nothing) and the bar goes.
+// The sheet's button is on the strip.
+TEST_F(Series, ALongSeriesShowsItsProgressAndEscStopsIt)
+{
+    Open(MediaFacts::DvPal.file);
+    form->show();
+    Number("iaSheetColumns").SetValue(16);
+    Number("iaSheetRows").SetValue(16);
+    Number("iaSheetWidth").SetValue(640);
+    TSeriesProgressBar &bar = *form->seriesProgress;
+    struct Seen {
+        bool visible;
+        int value, maximum;
+        QString text;
+    };
+    std::vector<Seen> seen;
+    QObject::connect(&form->Core().Series(), &TFrameSeries::Progress, form.get(), [&](int done) {
+        seen.push_back({!bar.isHidden(), bar.value(), bar.maximum(), bar.text()});
+        if (seen.size() == 3)
+            QMetaObject::invokeMethod(
+                form.get(), [&] { QTest::keyClick(form.get(), Qt::Key_Escape); }, Qt::QueuedConnection);
+        EXPECT_EQ(bar.value(), done);
+    });
+    ASSERT_TRUE(bar.isHidden());
+    Strip().sheetButton->click();
+    ASSERT_GE(seen.size(), 3u) << "the series ran a second at least";
+    EXPECT_LE(seen.size(), 4u) << "Esc stops it after the frame under way";
+    const QRegularExpression text(R"(^\d+/256 frames, 0:00:0[01] of 0:00:02 - Esc to stop$)");
+    for (const Seen &s : seen) {
+        EXPECT_TRUE(s.visible);
+        EXPECT_EQ(s.maximum, 256);
+        EXPECT_TRUE(text.match(s.text).hasMatch()) << s.text.toStdString();
+    }
+    EXPECT_TRUE(bar.isHidden());
+    EXPECT_EQ(bar.geometry(), form->panelImage->geometry());
+    EXPECT_TRUE(Saved().isEmpty());
 }

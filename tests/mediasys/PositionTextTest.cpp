@@ -20,6 +20,22 @@ TEST(PositionText, RoundsToFramesAndCarriesIntoSeconds)
         EXPECT_EQ(PositionText(c.position, c.frameDuration), c.text) << c.position;
 }
 
+// Lengths and progress as whole seconds: never rounded up (a series at 4.96 s of a 5 s video is
+// not yet at its end), hours unbounded, a negative position taken as the start.
+TEST(ClockText, WholeSecondsRoundedDown)
+{
+    const struct {
+        int64_t position;
+        const char *text;
+    } cases[] = {
+        {0, "0:00:00"},          {49'600'000, "0:00:04"},          {3'000'000'000, "0:05:00"},
+        {35'999'999'999, "0:59:59"}, {36'000'000'000, "1:00:00"}, {10 * 36'000'000'000LL + 610'000'000, "10:01:01"},
+        {-5'000'000, "0:00:00"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ClockText(c.position), c.text) << c.position;
+}
+
 TEST(ParsePositionText, ReadsPartsFromTheRight)
 {
     struct Case {

@@ -1,7 +1,9 @@
 // The operations on one video without a window: the program's core on a fresh program folder
 // with portable preferences, real clips, real files on disk.
 #include "session/Session.h"
+#include "session/ContactSheet.h"
 #include "session/ProgramCore.h"
+#include "session/SheetLayout.h"
 
 #include "files/FichierMan.h"
 #include "framework/CheckAction.h"
@@ -10,7 +12,11 @@
 #include "framework/IntegerAction.h"
 #include "framework/NopeAction.h"
 #include "framework/WidestringAction.h"
+#include "media/NavMan.h"
 #include "platform/core/Logging.h"
+#include "platform/graph/StreamThread.h"
+#include "platform/graph/TransInPlaceFilter.h"
+#include "platform/graph/VideoDecoderFilter.h"
 #include "support/FfmpegFrames.h"
 #include "support/MediaFacts.h"
 #include "support/ProcessEvents.h"
@@ -18,10 +24,6 @@
 #include "support/QStringPrinter.h"
 #include "support/ReadOnlyFolder.h"
 #include "support/TestMedia.h"
-#include "media/NavMan.h"
-#include "platform/graph/StreamThread.h"
-#include "platform/graph/TransInPlaceFilter.h"
-#include "platform/graph/VideoDecoderFilter.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -432,4 +434,99 @@ TEST_F(SessionTest, AChainStuckInASeekIsOpenedAgainThereAndTheNavigationGoesOn)
     EXPECT_EQ(noticed.size(), 1);
     hanging->Release();
     StreamThread::SetStopLimitMs(limit);
+}
+
+// --- Contact sheets ----------------------------------------------------------------------------
+
+namespace
+{
+
+// Each tile of the sheet saved at `path` (laid out as `layout`) is FFmpeg's decode of frame
+// `frames[i]`, scaled to the tile: nearly equal, and nearer than either neighbour.
+void ExpectTilesAreFrames(const QString &sheetPath, const TSheetLayout &layout, const QString &clip,
+                          const std::vector<int> &frames)
+{
+    const QImage sheet(sheetPath);
+    ASSERT_EQ(sheet.size(), layout.SheetSize());
+    for (int i = 0; i < layout.Count(); ++i) {
+        const QImage tile = sheet.copy(layout.Tile(i));
+        const auto reference = FfmpegFrames(clip, frames[size_t(i)] - 1, 3, tile.size());
+        ASSERT_EQ(reference.size(), 3u) << "tile " << i;
+        const double here = MeanDifference(tile, reference[1]);
+        EXPECT_LT(here, 8.0) << "tile " << i << ", frame " << frames[size_t(i)];
+        EXPECT_LT(here, MeanDifference(tile, reference[0])) << "tile " << i << ", frame " << frames[size_t(i)];
+        EXPECT_LT(here, MeanDifference(tile, reference[2])) << "tile " << i << ", frame " << frames[size_t(i)];
+    }
+}
+
+} // namespace
+
+// A sheet's tiles are the frames on show at (i + 0.5) x duration / count, row by row, upright
+// and at the display aspect: on a long-GOP clip, on DV shown 16:9 and on portrait video stored on
+// its side. The header names the file and its length, and for DV the first recording date.
+TEST_F(SessionTest, ASheetTilesTheExactFramesUnderItsHeader)
+{
+    const struct {
+        const char *file;
+        int frames; // as FFmpeg counts them
+        int columns, rows, width;
+        QSize shown;
+        const char *duration;
+        const char *recorded; // nullptr: no date line
+    } cases[] = {
+        {MediaFacts::H264Minute.file, 300, 4, 4, 960, {160, 120}, "Duration: 0:01:00", nullptr},
+        {MediaFacts::DvPal.file, 50, 3, 2, 900, {720, 405}, "Duration: 0:00:02", "Recorded: 2024-03-14 15:09:26"},
+        {"portrait_rotate90.mp4", 50, 5, 1, 800, {180, 320}, "Duration: 0:00:02", nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        StartCase();
+        const QString path = TestMedia::Path(c.file);
+        Open(path);
+        Get<TIntegerAction>("iaSheetColumns").SetValue(c.columns);
+        Get<TIntegerAction>("iaSheetRows").SetValue(c.rows);
+        Get<TIntegerAction>("iaSheetWidth").SetValue(c.width);
+        Get<TNopeAction>("naContactSheet").Apply();
+        const QStringList saved = Saved();
+        ASSERT_EQ(saved.size(), 1);
+        EXPECT_TRUE(saved[0].endsWith("_sheet.bmp")) << saved[0].toStdString();
+        const QStringList header = core->ContactSheet().HeaderLines();
+        ASSERT_GE(header.size(), 3);
+        EXPECT_EQ(header[0], QFileInfo(path).fileName());
+        EXPECT_TRUE(header[1].contains(c.duration)) << header[1].toStdString();
+        EXPECT_EQ(header.size() == 4 ? header[3] : QString(), c.recorded ? QString(c.recorded) : QString());
+        const TSheetLayout layout(c.columns, c.rows, c.width, c.shown, int(header.size()));
+        std::vector<int> frames;
+        for (int i = 0; i < layout.Count(); ++i)
+            frames.push_back(int((i + 0.5) * c.frames / layout.Count()));
+        ExpectTilesAreFrames(Pictures() + saved[0], layout, path, frames);
+    }
+}
+
+// A sheet takes the next image name with "_sheet" before its extension and counts as one image:
+// the grab after it takes the number after it. The picture on show is the one shown before.
+TEST_F(SessionTest, ASheetTakesTheNextNameAndOneNumber)
+{
+    Open(TestMedia::Path(MediaFacts::H264Aac.file));
+    Get<TNopeAction>("naAjouterNumero").Apply();
+    Get<TNopeAction>("naPngExtension").Apply();
+    Get<TWidestringAction>("waStrPosition", L::NavMan).SetValue("0:00:03:07");
+    EXPECT_TRUE(Session().Grab());
+    const int64_t before = core->NavMan->CurrentPosition();
+    EXPECT_TRUE(core->ContactSheet().Make());
+    EXPECT_EQ(core->NavMan->CurrentPosition(), before);
+    EXPECT_TRUE(Session().Grab());
+    EXPECT_EQ(Saved(), QStringList({"Kestrin_001.png", "Kestrin_002_sheet.png", "Kestrin_003.png"}));
+    EXPECT_EQ(QImage(Pictures() + "Kestrin_002_sheet.png").width(), 1920) << "the default width";
+}
+
+// Without a video there is nothing to tile: said once, with the reason, and nothing is saved.
+TEST_F(SessionTest, ASheetWithoutAVideoSaysWhyOnce)
+{
+    const int failures = Logging::FailureCount();
+    const SessionResult made = core->ContactSheet().Make();
+    EXPECT_FALSE(made);
+    EXPECT_EQ(made.reason, TSession::NoVideoText());
+    EXPECT_EQ(Logging::FailureCount(), failures + 1);
+    EXPECT_TRUE(Saved().isEmpty());
 }
