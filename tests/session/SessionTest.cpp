@@ -15,9 +15,9 @@
 #include "media/NavMan.h"
 #include "platform/core/Logging.h"
 #include "platform/graph/StreamThread.h"
-#include "platform/graph/TransInPlaceFilter.h"
 #include "platform/graph/VideoDecoderFilter.h"
 #include "support/FfmpegFrames.h"
+#include "support/HangingFilter.h"
 #include "support/MediaFacts.h"
 #include "support/ProcessEvents.h"
 #include "support/ProgramFolderTest.h"
@@ -36,10 +36,7 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 
 using L = ActionCatalogue::List;
 
@@ -337,46 +334,6 @@ TEST_F(SessionTest, ANameTakenSinceTheStartIsPassedOver)
     EXPECT_EQ(dialogs->questions.size(), 2);
 }
 
-namespace
-{
-
-// A filter that, once armed, holds the next picture for ever, as a codec hung inside a picture
-// does: the thread that brought it never comes back, not even for a flush.
-class HangingFilter : public TransInPlaceFilter
-{
-  public:
-    HangingFilter() : TransInPlaceFilter(GUID_NULL, "Hanging") {}
-    ~HangingFilter() override { Release(); }
-    std::atomic<bool> armed{false}, hanging{false};
-    void Release()
-    {
-        {
-            std::lock_guard lock(mutex_);
-            released_ = true;
-        }
-        wake_.notify_all();
-    }
-
-  protected:
-    HRESULT CheckInputType(const MediaType &) override { return S_OK; }
-    HRESULT Transform(Sample &) override
-    {
-        if (!armed)
-            return S_OK;
-        hanging = true;
-        std::unique_lock lock(mutex_);
-        wake_.wait(lock, [this] { return released_; });
-        return S_OK;
-    }
-
-  private:
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    bool released_ = false;
-};
-
-} // namespace
-
 // A seek while the picture's thread hangs leaves the chain stuck once its flush times out: the
 // file is opened again in fresh filters at the seek's target, the user is told once, and stepping
 // and grabbing work again.
@@ -388,7 +345,7 @@ TEST_F(SessionTest, AChainStuckInASeekIsOpenedAgainThereAndTheNavigationGoesOn)
     Open(path);
     TNavMan &navigation = *core->NavMan;
     Graph &graph = *navigation.GraphBuilder;
-    auto hanging = std::make_shared<HangingFilter>(); // kept past the graph: its thread may come back
+    auto hanging = std::make_shared<HangingFilter>(false); // kept past the graph: its thread may come back
     navigation.Stop();
     // Right after the decoder, on the thread that brings the file's video stream to it.
     Pin *pictures = nullptr;

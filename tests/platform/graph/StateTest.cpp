@@ -1,5 +1,6 @@
 #include "PlaybackRig.h"
 #include "PushSource.h"
+#include "support/HangingFilter.h"
 #include "support/MediaFacts.h"
 #include "support/TestMedia.h"
 
@@ -103,38 +104,6 @@ class StuckVideoRenderer : public NullVideoRenderer
     std::mutex mutex_;
     std::condition_variable released_;
     bool stopped_ = false;
-};
-
-// A filter whose work never returns, whatever the graph does, until the test lets it: a codec
-// stuck in a loop, a read from a file system that hangs.
-class WedgedFilter : public TransInPlaceFilter
-{
-  public:
-    WedgedFilter() : TransInPlaceFilter(GUID_NULL, "Wedged") {}
-    std::atomic<bool> inside{false};
-    void Release()
-    {
-        {
-            std::lock_guard lock(mutex_);
-            released_ = true;
-        }
-        wake_.notify_all();
-    }
-
-  protected:
-    HRESULT CheckInputType(const MediaType &) override { return S_OK; }
-    HRESULT Transform(Sample &) override
-    {
-        inside = true;
-        std::unique_lock lock(mutex_);
-        wake_.wait(lock, [this] { return released_; });
-        return S_OK;
-    }
-
-  private:
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    bool released_ = false;
 };
 
 } // namespace
@@ -319,11 +288,11 @@ TEST(GraphState, AThreadThatNeverReturnsIsLeftRunningAndTheGraphGoesOn)
     StreamThread::SetStopLimitMs(300);
     Graph graph;
     auto source = std::make_shared<PushSource>();
-    auto wedged = std::make_shared<WedgedFilter>();
+    auto wedged = std::make_shared<HangingFilter>();
     auto renderer = std::make_shared<NullVideoRenderer>();
     ASSERT_NO_FATAL_FAILURE(ChainAndPause(graph, source, wedged, renderer));
     ASSERT_TRUE(source->Push(0));
-    ASSERT_TRUE(WaitUntil([&] { return wedged->inside.load(); }));
+    ASSERT_TRUE(WaitUntil([&] { return wedged->hanging.load(); }));
 
     const auto stopping = Clock::now();
     EXPECT_EQ(graph.Stop(), S_OK);
