@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QGuiApplication>
@@ -218,8 +219,17 @@ void TKSScript::DeclareHostRoutines(Script::Engine &engine)
     DeclareFileRoutines(engine);
     engine.AddRoutine(QStringLiteral("procedure showmessage(z:string);"),
                       [this](Call &call) { ShowMessage(call.String(0)); });
-    engine.AddRoutine(QStringLiteral("procedure sleep(milli:Cardinal);"),
-                      [](Call &call) { QThread::msleep(call.Integer(0)); });
+    // A stop (Esc, a signal, a time limit) ends the sleep too, within a slice, and the run there.
+    engine.AddRoutine(QStringLiteral("procedure sleep(milli:Cardinal);"), [&engine](Call &call) {
+        constexpr qint64 SliceMs = 10;
+        QElapsedTimer slept;
+        slept.start();
+        for (qint64 left = call.Integer(0); left > 0; left = call.Integer(0) - slept.elapsed()) {
+            if (engine.StopRequested())
+                throw Script::Stopped();
+            QThread::msleep(std::min(left, SliceMs));
+        }
+    });
     engine.AddRoutine(QStringLiteral("procedure processmessages;"), [this](Call &) { ProcessMessages(); });
     engine.AddRoutine(QStringLiteral("procedure forcedirectories(dir:widestring);"), [](Call &call) {
         const QString dir = call.String(0);

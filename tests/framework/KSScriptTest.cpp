@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
 #include <QTemporaryDir>
@@ -184,19 +185,30 @@ TEST(KSScript, RunTimeErrorsNameTheirLine)
     EXPECT_EQ(r.runMessages, QStringList{"### Error while executing: Division by zero (line 5)"});
 }
 
-TEST(KSScript, EscStopsALoopThatNeverYields)
+// Esc stops a loop that never yields, and a long sleep within its slice, not at its end.
+TEST(KSScript, EscStopsALoopThatNeverYieldsAndALongSleep)
 {
-    TKSScript script;
-    QWidget window;
-    window.show();
-    QTimer::singleShot(200, &window, [&] {
-        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-        QCoreApplication::sendEvent(&window, &esc);
-    });
-    const Ran r = CompileAndRun(script, Body({"n := 0;", "while True do n := n + 1;"}));
-    EXPECT_FALSE(r.ran);
-    EXPECT_EQ(r.runMessages, QStringList{"### Error while executing: Script stopped"});
-    EXPECT_FALSE(script.IsRunning());
+    const struct {
+        const char *held;
+        QStringList body;
+    } cases[] = {{"a loop", {"n := 0;", "while True do n := n + 1;"}}, {"a sleep", {"sleep(60000);"}}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.held);
+        TKSScript script;
+        QWidget window;
+        window.show();
+        QTimer::singleShot(200, &window, [&] {
+            QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QCoreApplication::sendEvent(&window, &esc);
+        });
+        QElapsedTimer running;
+        running.start();
+        const Ran r = CompileAndRun(script, Body(c.body));
+        EXPECT_LT(running.elapsed(), 10000);
+        EXPECT_FALSE(r.ran);
+        EXPECT_EQ(r.runMessages, QStringList{"### Error while executing: Script stopped"});
+        EXPECT_FALSE(script.IsRunning());
+    }
 }
 
 TEST(KSScript, ShowMessageWritesToStandardOutputWithoutADisplay)

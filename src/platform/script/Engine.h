@@ -70,6 +70,8 @@ class Engine
     // Asks the run in progress to stop at its next loop iteration or routine call. A request made
     // while no script runs is forgotten when the next run starts. Any thread.
     void Stop() { stopRequested_.store(true, std::memory_order_relaxed); }
+    // A stop was asked for the run in progress: a routine that waits ends its wait. Any thread.
+    bool StopRequested() const { return stopRequested_.load(std::memory_order_relaxed); }
     // Any thread.
     bool IsRunning() const { return running_.load(); }
 
