@@ -19,6 +19,7 @@
 #include "support/FfmpegFrames.h"
 #include "support/HangingFilter.h"
 #include "support/MediaFacts.h"
+#include "support/PictureLook.h"
 #include "support/ProcessEvents.h"
 #include "support/ProgramFolderTest.h"
 #include "support/QStringPrinter.h"
@@ -457,6 +458,31 @@ TEST_F(SessionTest, ASheetTilesTheExactFramesUnderItsHeader)
         for (int i = 0; i < layout.Count(); ++i)
             frames.push_back(int((i + 0.5) * c.frames / layout.Count()));
         ExpectTilesAreFrames(Pictures() + saved[0], layout, path, frames);
+    }
+}
+
+// An HDR10 clip (PQ, BT.2020, HEVC 10-bit) made from an SDR clip gives a sheet in true colours:
+// each tile keeps the saturation and contrast of the SDR picture it was made from within 25 %.
+TEST_F(SessionTest, AnHdrSheetIsInTrueColours)
+{
+    constexpr int Frames = 25;
+    Open(TestMedia::Path("hdr_pq.mkv"));
+    Get<TIntegerAction>("iaSheetColumns").SetValue(2);
+    Get<TIntegerAction>("iaSheetRows").SetValue(1);
+    Get<TIntegerAction>("iaSheetWidth").SetValue(640);
+    Get<TNopeAction>("naContactSheet").Apply();
+    const QStringList saved = Saved();
+    ASSERT_EQ(saved.size(), 1);
+    const QImage sheet(Pictures() + saved[0]);
+    const TSheetLayout layout(2, 1, 640, {320, 180}, int(core->ContactSheet().HeaderLines().size()));
+    ASSERT_EQ(sheet.size(), layout.SheetSize());
+    for (int i = 0; i < layout.Count(); ++i) {
+        const QImage tile = sheet.copy(layout.Tile(i));
+        const auto sdr = FfmpegFrames(TestMedia::Path("sdr_source.mp4"), int((i + 0.5) * Frames / 2), 1, tile.size());
+        ASSERT_EQ(sdr.size(), 1u);
+        const Look shown = LookOf(tile), source = LookOf(sdr[0]);
+        EXPECT_NEAR(shown.saturation / source.saturation, 1.0, 0.25) << "tile " << i;
+        EXPECT_NEAR(shown.contrast / source.contrast, 1.0, 0.25) << "tile " << i;
     }
 }
 
