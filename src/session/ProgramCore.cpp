@@ -311,6 +311,13 @@ void TProgramCore::CreateIntervallometer()
     intervallometer_ =
         new TIntervallometer(*NavMan, *series_, *audman, *delay, *unit,
                              *FindAction<TIntegerAction>(*audman, "iaVolume"), std::move(hooks), this);
+    // A negative interval stays, as the schedule takes it (none, like the default 0), and is told.
+    delay->Admit = [delay](const int &interval) {
+        if (interval < 0)
+            delay->WarnTaken(QString::number(interval), QStringLiteral("a negative interval"),
+                             QStringLiteral("no interval, so that a series grabs nothing,"));
+        return interval;
+    };
     for (TIntegerAction *setting : {delay, unit})
         setting->InternalApply = [this](int) { intervallometer_->ComputeSchedule(); };
     FindAction<TNopeAction>(main, "naIntervalloStart")->InternalApply = [this] { intervallometer_->Start(); };

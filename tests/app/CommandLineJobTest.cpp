@@ -268,7 +268,7 @@ TEST(CommandLineJob, ParallelJobsIntoOneFolderKeepEveryImage)
 
 // Mistyped values keep images where they belong and readable, and say what was taken instead: an
 // empty folder is the default one, a root is a name, the quality and the digits stay in range,
-// a number or a position that is none is told.
+// a number or a position that is none is told, and so is an interval the intervalometer cannot use.
 TEST(CommandLineJob, MistypedValuesAreToldAndTamed)
 {
     QTemporaryDir dir;
@@ -286,6 +286,7 @@ TEST(CommandLineJob, MistypedValuesAreToldAndTamed)
         {{"/savfold=" + out, "/dig=100000"}, out + "Kestrin_" + QString(31, '0') + "1.jpg", "outside 1 to 32"},
         {{"/savfold=" + out, "/n=1", "/n=abc"}, out + "Kestrin_-001.jpg", "\"abc\", which is not a whole number"},
         {{"/savfold=" + out, "/StrPos=garbage"}, out + "Kestrin_001.jpg", "which is not a position H:MM:SS:FF"},
+        {{"/savfold=" + out, "/idelai=-5"}, out + "Kestrin_001.jpg", "\"-5\", a negative interval: no interval"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.given.join(' ').toStdString());
