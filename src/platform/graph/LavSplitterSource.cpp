@@ -388,34 +388,34 @@ void LavSplitterSource::ReadTrialPackets()
     av_packet_free(&packet);
 }
 
+// A frame cut short (a file's last, or half a frame where a recording broke off) is read over the
+// frame before it, as FFmpeg's own reading does: the decoder shows the blocks there are, and the
+// picture before fills in the rest. The frame's length, whole; 0 when it cannot be read.
+int64_t LavSplitterSource::ReadDvBytes(int64_t frame)
+{
+    const int64_t size = dvFrames_.Size(frame), whole = std::max(dvFrames_.WholeSize(frame), size);
+    if (size < whole && frame > 0 && dvBytesFrame_ != frame - 1)
+        ReadDvBytes(frame - 1);
+    dvBytes_.resize(size_t(whole) + AV_INPUT_BUFFER_PADDING_SIZE);
+    if (avio_seek(format_->pb, dvFrames_.Offset(frame), SEEK_SET) < 0 ||
+        avio_read(format_->pb, dvBytes_.data(), int(size)) != int(size))
+        return 0;
+    dvBytesFrame_ = frame;
+    return whole;
+}
+
 // Raw DV is read here rather than by libavformat, whose demuxer reads each frame at the size of
 // the one before and so cuts every frame after a switch of system: a frame's bytes come whole from
 // its place in the map, its sound from its audio blocks, one stereo pair per audio stream. The
 // packets wait in pending_.
-// A frame cut short (a file's last, or half a frame where a recording broke off) is read over the
-// frame before it, as FFmpeg's own reading does: the decoder shows the blocks there are, and the
-// picture before fills in the rest.
-bool LavSplitterSource::ReadDvBytes(int64_t frame)
-{
-    const int64_t size = dvFrames_.Size(frame), whole = dvFrames_.WholeSize(frame);
-    if (size < whole && frame > 0 && dvBytesFrame_ != frame - 1)
-        ReadDvBytes(frame - 1);
-    dvBytes_.resize(size_t(std::max(whole, size)) + AV_INPUT_BUFFER_PADDING_SIZE);
-    if (avio_seek(format_->pb, dvFrames_.Offset(frame), SEEK_SET) < 0 ||
-        avio_read(format_->pb, dvBytes_.data(), int(size)) != int(size))
-        return false;
-    dvBytesFrame_ = frame;
-    return true;
-}
-
 bool LavSplitterSource::ReadDvFrame()
 {
     if (nextDvFrame_ >= dvFrames_.Count())
         return false;
     const int64_t frame = nextDvFrame_++;
-    if (!ReadDvBytes(frame))
+    const int size = int(ReadDvBytes(frame));
+    if (size == 0)
         return false;
-    const int size = int(std::max(dvFrames_.Size(frame), dvFrames_.WholeSize(frame)));
     const uint8_t *bytes = dvBytes_.data();
     int pair = 0;
     for (unsigned i = 0; i < format_->nb_streams; ++i) {
@@ -622,13 +622,13 @@ void LavSplitterSource::IndexKeyFrames()
 // An MP4 or QuickTime file cut short keeps, when its index comes first, an index that promises
 // more than the file holds: its first video stream ends where the index first lists a sample lying
 // past the file's end. (Other containers index what they find while reading, or lose their index
-// at the end of the file.) Reordered pictures may be shown past the time of that sample, so the packets from
-// the key frame before it are read to the end: the latest whole one ends the stream.
+// at the end of the file.) Reordered pictures may be shown past the time of that sample, so the
+// packets from the key frame before it are read to the end: the latest whole one ends the stream.
 void LavSplitterSource::FindCut()
 {
-    const int64_t size = format_->pb ? avio_size(format_->pb) : -1;
     if (!std::string_view(format_->iformat->name).starts_with("mov,"))
         return;
+    const int64_t size = format_->pb ? avio_size(format_->pb) : -1;
     int i = 0;
     while (i < int(pinByStream_.size()) &&
            !(pinByStream_[i] && format_->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_VIDEO))

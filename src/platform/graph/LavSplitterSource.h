@@ -88,7 +88,7 @@ class LavSplitterSource : public Filter,
     // The media time of a packet's `stamp` (its pts or dts).
     REFERENCE_TIME StampTime(const AVPacket &packet, int64_t stamp) const;
     bool ReadDvFrame();
-    bool ReadDvBytes(int64_t frame);
+    int64_t ReadDvBytes(int64_t frame);
     // Queues a packet on its stream's pin; false when the reading must stop.
     bool Dispatch(const AVPacket &packet);
     StreamPin *PinOf(const AVPacket &packet) const;
