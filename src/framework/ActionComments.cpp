@@ -55,7 +55,8 @@ const Entry KEntries[] = {
      "What a click on the video does: save the picture as an image when on, "
      "copy it to the clipboard when off."},
     {"iaDigits", G::Images, "How many digits the number at the end of an image name has (3 gives 001)."},
-    {"iaImageExtension", G::Images, "The format of the saved images: 0 for BMP, 2 for PNG, any other value for JPEG."},
+    {"iaImageExtension", G::Images,
+     "The format of the saved images: 0 for BMP, 2 for PNG, any other value for JPEG."},
     {"iaJpegCompressionQuality", G::Images,
      "The quality of JPEG images, from 1 (small files) to 100 (best "
      "pictures)."},

@@ -25,8 +25,8 @@ constexpr double CounterScale = 2.0; // the counter reads from afar
 
 Tintervalloframe::Tintervalloframe(TIntervallometer &intervallometer, Commands commands, QWidget *parent)
     : QFrame(parent), RxSpinEdit7(new QSpinBox(this)), cboxIntervallo(new QComboBox(this)),
-      RxSwitch1(new QToolButton(this)), sheetButton(new QToolButton(this)), chronolab(new QLabel(this)), intervallometer_(intervallometer),
-      commands_(commands)
+      RxSwitch1(new QToolButton(this)), sheetButton(new QToolButton(this)), chronolab(new QLabel(this)),
+      intervallometer_(intervallometer), commands_(commands)
 {
     setObjectName(QStringLiteral("intervalloframe"));
     setFrameShape(QFrame::StyledPanel);

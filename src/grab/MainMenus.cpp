@@ -43,8 +43,8 @@ void TMainMenus::FillMenuBar(QMenuBar *bar)
                {"caFullscreen", "caPreviewform", "caBasculerVue", "-", "caFlipVertical", "caFlipHorizontal",
                 "-", "naForcerNormal", "naForcer4x3", "naForcer16x9", "naForcerNative", "-", "caMute"});
     QMenu *images = bar->addMenu(QStringLiteral("&Images"));
-    AddEntries(images, {"naGrab", "naCopy", "naContactSheet", "-", "naBmpExtension", "naJpegExtension", "naPngExtension",
-                        "naAjouterTimeStamp", "naAjouterNumero"});
+    AddEntries(images, {"naGrab", "naCopy", "naContactSheet", "-", "naBmpExtension", "naJpegExtension",
+                        "naPngExtension", "naAjouterTimeStamp", "naAjouterNumero"});
     DeinterlaceEntry(images);
     AddEntries(images, {"-", "naShowExtraireFrame", "naShowSaveImagesFrame"});
     QMenu *inlay = bar->addMenu(QStringLiteral("I&nlay"));

@@ -123,7 +123,7 @@ class TShowForm : public QMainWindow
     // Title bar: which side files the video has.
     TSideFileIndicators *SideFiles;
     Tintervalloframe *intervalloframe = nullptr; // in the navigation strip's place while shown
-    TSeriesProgressBar *seriesProgress = nullptr;  // over the bottom bar while a long series runs
+    TSeriesProgressBar *seriesProgress = nullptr; // over the bottom bar while a long series runs
     TIntervallometer &Intervallometer() const { return core_->Intervallometer(); }
 
   protected:
@@ -193,8 +193,7 @@ class TShowForm : public QMainWindow
         TIntegerAction *iaPanneauActif, *iaLeftFrame, *iaIntervalloDelai, *iaIntervalloUnit;
         TBooleanAction *baImageDeinterlacer, *baSauverQuandClic;
         TNopeAction *naGrab, *naCopy, *naShowExtraireFrame, *naShowSaveImagesFrame, *naShowIncrustFrame,
-            *naShowDVIncrustFrame, *naAbort, *naIntervalloStart, *naIntervalloBreak,
-            *naContactSheet;
+            *naShowDVIncrustFrame, *naAbort, *naIntervalloStart, *naIntervalloBreak, *naContactSheet;
         TCheckAction *caIntervalloShow, *caSliders, *caFullscreen, *caPlay, *caBasculerVue;
     } a_{};
 

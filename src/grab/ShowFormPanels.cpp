@@ -291,11 +291,10 @@ void TShowForm::PlaceInlaySliders()
 
 void TShowForm::CreateIntervallometer()
 {
-    intervalloframe = new Tintervalloframe(
-        Intervallometer(),
-        {a_.iaIntervalloDelai, a_.iaIntervalloUnit, a_.naIntervalloStart, a_.naIntervalloBreak,
-         a_.naContactSheet},
-        centralWidget());
+    intervalloframe = new Tintervalloframe(Intervallometer(),
+                                           {a_.iaIntervalloDelai, a_.iaIntervalloUnit, a_.naIntervalloStart,
+                                            a_.naIntervalloBreak, a_.naContactSheet},
+                                           centralWidget());
     intervalloframe->setGeometry(layout_.navigationStrip);
     intervalloframe->hide();
     for (TIntegerAction *setting : {a_.iaIntervalloDelai, a_.iaIntervalloUnit})

@@ -84,8 +84,9 @@ bool TGrapheMan::WaitSettled(const std::function<HRESULT()> &state)
 {
     using namespace std::chrono;
     const int timeoutMs =
-        deadline_ ? int(std::max<int64_t>(0, duration_cast<milliseconds>(*deadline_ - steady_clock::now()).count()))
-                  : SettleTimeoutMs;
+        deadline_
+            ? int(std::max<int64_t>(0, duration_cast<milliseconds>(*deadline_ - steady_clock::now()).count()))
+            : SettleTimeoutMs;
     return MessageWindow::WaitDeliveringSent(
         [&] { return state() != VFW_S_STATE_INTERMEDIATE || graph_->AnyFilterStuck(); }, timeoutMs);
 }

@@ -71,8 +71,9 @@ SessionResult TContactSheet::Make()
     const TSheetLayout layout(s_.columns.Value(), s_.rows.Value(), s_.width.Value(), facts.shown,
                               int(header_.size()));
     Tiles tiles;
-    const SessionResult taken = TakeTiles(
-        Targets(p_.navigation.Duration, p_.navigation.FrameDuration, layout.Count()), layout.Tile(0).size(), tiles);
+    const SessionResult taken =
+        TakeTiles(Targets(p_.navigation.Duration, p_.navigation.FrameDuration, layout.Count()),
+                  layout.Tile(0).size(), tiles);
     p_.navigation.PreciseSeek(before);
     if (!taken)
         return taken;
@@ -113,17 +114,19 @@ TSheetFacts TContactSheet::Facts()
 // one resampling of the captured frame stretches and shrinks it (the snapshot would take two, and
 // from 24-bit pixels, which Qt scales at a quarter of the speed). A frame that cannot be had ends
 // the series; the reason names its position.
-SessionResult TContactSheet::TakeTiles(const std::vector<int64_t> &targets, const QSize &tileSize, Tiles &tiles)
+SessionResult TContactSheet::TakeTiles(const std::vector<int64_t> &targets, const QSize &tileSize,
+                                       Tiles &tiles)
 {
     SessionResult failed = SessionResult::Done();
     p_.series.Run(targets, [&](int index) {
         const SessionResult captured = p_.session.Capture();
         if (!captured) {
-            failed = SessionResult::Failed(QStringLiteral("%1 (frame %2 of %3, at %4)")
-                                               .arg(captured.reason)
-                                               .arg(index + 1)
-                                               .arg(targets.size())
-                                               .arg(p_.session.GrabSource()->PositionText(targets[size_t(index)])));
+            failed = SessionResult::Failed(
+                QStringLiteral("%1 (frame %2 of %3, at %4)")
+                    .arg(captured.reason)
+                    .arg(index + 1)
+                    .arg(targets.size())
+                    .arg(p_.session.GrabSource()->PositionText(targets[size_t(index)])));
             return false;
         }
         tiles.pictures.push_back(

@@ -22,8 +22,8 @@ constexpr int64_t MinuteHns = 600'000'000;
 } // namespace
 
 TIntervallometer::TIntervallometer(TNavMan &navigation, TFrameSeries &series, TAudioMan &audio,
-                                   TIntegerAction &delai, TIntegerAction &unit, TIntegerAction &volume, Hooks hooks,
-                                   QObject *parent)
+                                   TIntegerAction &delai, TIntegerAction &unit, TIntegerAction &volume,
+                                   Hooks hooks, QObject *parent)
     : QObject(parent), navigation_(navigation), series_(series), audio_(audio), delai_(delai), unit_(unit),
       volume_(volume), hooks_(std::move(hooks)),
       window_([this](uint32_t msg, WPARAM wParam, LPARAM lParam) { return WndProc(msg, wParam, lParam); },

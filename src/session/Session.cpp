@@ -201,7 +201,8 @@ void TSession::Recover(int64_t target)
     const QString position = PositionText(target, m_.navigation.FrameDuration);
     if (Open(path)) {
         m_.navigation.PreciseSeek(target);
-        const QString text = QStringLiteral("the video stopped responding and was opened again at %1").arg(position);
+        const QString text =
+            QStringLiteral("the video stopped responding and was opened again at %1").arg(position);
         qCWarning(lcSession).noquote() << path + ": " + text;
         emit Noticed(path, text);
     }
@@ -473,7 +474,8 @@ SessionResult TSession::SaveImage(const QImage &image, const QString &tag)
 
 // The name is claimed before `write` writes under it; declining to replace a file is not a
 // failure, and a write that fails takes back the name it had claimed.
-SessionResult TSession::SaveClaimed(const QString &tag, const std::function<SessionResult(const QString &)> &write)
+SessionResult TSession::SaveClaimed(const QString &tag,
+                                    const std::function<SessionResult(const QString &)> &write)
 {
     QString path;
     const AtomicFile::Claim claim = ClaimImageName(tag, path);
@@ -543,8 +545,9 @@ SessionResult TSession::WriteSnapshot()
 
 SessionResult TSession::WriteImage(const QImage &image, const QString &path)
 {
-    const SnapshotWriter::Result result = SnapshotWriter::Write(
-        image, path, ImageName::FormatOf(s_->iaImageExtension->Value()), s_->iaJpegCompressionQuality->Value());
+    const SnapshotWriter::Result result =
+        SnapshotWriter::Write(image, path, ImageName::FormatOf(s_->iaImageExtension->Value()),
+                              s_->iaJpegCompressionQuality->Value());
     if (!result.ok) {
         Logging::ReportFailure(lcSession(), QStringLiteral("Cannot save %1 - %2").arg(path, result.error));
         emit Failed(result.error);

@@ -29,9 +29,9 @@ QStringList SheetHeaderLines(const TSheetFacts &facts)
 {
     const QString separator = QStringLiteral("   ");
     QStringList lines = {QFileInfo(facts.path).fileName()};
-    lines << QStringLiteral("Size: ") + QLocale::c().formattedDataSize(facts.bytes, 1, QLocale::DataSizeSIFormat) +
-                 separator + QStringLiteral("Duration: ") + ClockText(facts.durationHns) + separator +
-                 PictureText(facts);
+    lines << QStringLiteral("Size: ") +
+                 QLocale::c().formattedDataSize(facts.bytes, 1, QLocale::DataSizeSIFormat) + separator +
+                 QStringLiteral("Duration: ") + ClockText(facts.durationHns) + separator + PictureText(facts);
     lines << QStringLiteral("Video: ") + facts.videoCodec + separator + QStringLiteral("Audio: ") +
                  (facts.audioCodec.isEmpty() ? QStringLiteral("none") : facts.audioCodec);
     if (facts.recorded)

@@ -7,7 +7,7 @@
 namespace
 {
 
-constexpr int WidthPerMargin = 240; // 8 pixels between tiles on a 1920-pixel sheet
+constexpr int WidthPerMargin = 240;    // 8 pixels between tiles on a 1920-pixel sheet
 constexpr int WidthPerTextPixel = 110; // 17-pixel letters on a 1920-pixel sheet
 constexpr int MinTextPx = 10;
 const QColor Background(32, 32, 32);
@@ -18,13 +18,16 @@ const QColor CaptionText(200, 200, 200);
 
 TSheetLayout::TSheetLayout(int columns, int rows, int widthPx, const QSize &picture, int headerLines)
     : columns_(std::max(columns, 1)), rows_(std::max(rows, 1)), widthPx_(std::max(widthPx, 1)),
-      margin_(std::max(2, widthPx_ / WidthPerMargin)), textPx_(std::max(MinTextPx, widthPx_ / WidthPerTextPixel))
+      margin_(std::max(2, widthPx_ / WidthPerMargin)),
+      textPx_(std::max(MinTextPx, widthPx_ / WidthPerTextPixel))
 {
     lineHeight_ = textPx_ * 3 / 2;
     const int tileWidth = std::max(1, (widthPx_ - (columns_ + 1) * margin_) / columns_);
     const int tileHeight =
-        picture.isEmpty() ? tileWidth : std::max(1, int((int64_t(tileWidth) * picture.height() +
-                                                         picture.width() / 2) / picture.width()));
+        picture.isEmpty()
+            ? tileWidth
+            : std::max(1,
+                       int((int64_t(tileWidth) * picture.height() + picture.width() / 2) / picture.width()));
     tile_ = {tileWidth, tileHeight};
     header_ = QRect(margin_, margin_, widthPx_ - 2 * margin_, std::max(headerLines, 0) * lineHeight_);
     height_ = header_.bottom() + 1 + margin_ + rows_ * (tile_.height() + lineHeight_ + margin_);
@@ -63,15 +66,16 @@ QImage TSheetLayout::Paint(const QStringList &header, const std::vector<QImage> 
     painter.setFont(TextFont());
     painter.setPen(HeaderText);
     for (int line = 0; line < header.size(); ++line)
-        painter.drawText(QRect(header_.left(), header_.top() + line * lineHeight_, header_.width(), lineHeight_),
-                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, header[line]);
+        painter.drawText(
+            QRect(header_.left(), header_.top() + line * lineHeight_, header_.width(), lineHeight_),
+            Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, header[line]);
     const int count = std::min<int>(Count(), int(tiles.size()));
     for (int i = 0; i < count; ++i) {
         const QImage &tile = tiles[size_t(i)];
         if (!tile.isNull())
-            painter.drawImage(Tile(i), tile.size() == tile_
-                                           ? tile
-                                           : tile.scaled(tile_, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+            painter.drawImage(Tile(i), tile.size() == tile_ ? tile
+                                                            : tile.scaled(tile_, Qt::IgnoreAspectRatio,
+                                                                          Qt::SmoothTransformation));
     }
     painter.setPen(CaptionText);
     for (int i = 0; i < std::min<int>(Count(), int(captions.size())); ++i)

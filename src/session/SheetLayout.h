@@ -37,7 +37,8 @@ class TSheetLayout
 
     // The sheet with `header` (one entry a line), `tiles` scaled into their places and their
     // `captions`; a tile missing from the list stays background.
-    QImage Paint(const QStringList &header, const std::vector<QImage> &tiles, const QStringList &captions) const;
+    QImage Paint(const QStringList &header, const std::vector<QImage> &tiles,
+                 const QStringList &captions) const;
 
   private:
     QFont TextFont() const;

@@ -553,8 +553,9 @@ bool LavSplitterSource::Dispatch(const AVPacket &packet)
         skip && skipSize >= 8)
         sample->SetDiscard(AV_RL32(skip), AV_RL32(skip + 4));
     const auto othersStarving = [this, pin] {
-        return std::any_of(pins_.begin(), pins_.end(),
-                           [pin](StreamPin *other) { return other != pin && !other->ended && other->Starving(); });
+        return std::any_of(pins_.begin(), pins_.end(), [pin](StreamPin *other) {
+            return other != pin && !other->ended && other->Starving();
+        });
     };
     return pin->QueueSample(std::move(sample), othersStarving) || !stopReading_;
 }
@@ -645,7 +646,8 @@ void LavSplitterSource::FindCut()
     int64_t last = AV_NOPTS_VALUE;
     AVPacket *packet = av_packet_alloc();
     while (packet && av_read_frame(format_, packet) >= 0) {
-        if (packet->stream_index == i && packet->pts != AV_NOPTS_VALUE && !(packet->flags & AV_PKT_FLAG_CORRUPT))
+        if (packet->stream_index == i && packet->pts != AV_NOPTS_VALUE &&
+            !(packet->flags & AV_PKT_FLAG_CORRUPT))
             last = std::max(last, packet->pts + packet->duration);
         av_packet_unref(packet);
     }

@@ -3,8 +3,8 @@
 #include "CutShortFile.h"
 #include "DvFrameMap.h"
 #include "FileSourceFilter.h"
-#include "KeyFrameIndex.h"
 #include "Filter.h"
+#include "KeyFrameIndex.h"
 #include "MediaSeeking.h"
 #include "StreamThread.h"
 
